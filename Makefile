@@ -1,0 +1,39 @@
+# make        build everything into build/ (the game is build/bin/trundlebolt)
+# make play   install what is missing, build, and run the game
+# make test   install what is missing, build, and run every test
+# make asan   the tests under AddressSanitizer and UndefinedBehaviorSanitizer
+# make bench  the benchmarks
+
+JOBS ?= $(shell nproc)
+
+.PHONY: all deps configure play test asan bench clean format
+
+all: configure
+	cmake --build build -j $(JOBS)
+
+deps:
+	@scripts/install-deps
+
+configure: deps
+	@test -f build/build.ninja || cmake --preset release >/dev/null
+
+play: all
+	build/bin/trundlebolt $(ARGS)
+
+test: all
+	ctest --test-dir build --output-on-failure -j $(JOBS)
+
+asan: deps
+	@test -f build-asan/build.ninja || cmake --preset asan >/dev/null
+	cmake --build build-asan -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+
+bench: all
+	@for b in build/bin/bench_*; do $$b; done
+
+format:
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build build-debug build-asan

@@ -1,0 +1,77 @@
+#include "app/Options.h"
+
+#include <cstdlib>
+#include <string_view>
+
+namespace tb {
+
+const char* UsageText() {
+    return "Usage: trundlebolt [options]\n"
+           "\n"
+           "Trundlebolt: run, dodge, collect, and race one opponent online.\n"
+           "\n"
+           "Options:\n"
+           "  --headless          run without a window, in frames of exactly 1/60 s, as fast as possible\n"
+           "  --prefs DIR         where saved data lives (default: $XDG_DATA_HOME/trundlebolt)\n"
+           "  --assets DIR        where scenes, templates and texts are read from\n"
+           "  --log FILE          the engine log (default: DIR/trundlebolt.log under --prefs)\n"
+           "  --seed N            seed of the random generator, for repeatable runs\n"
+           "  --seconds S         stop after S seconds of game time\n"
+           "  --frames N          stop after N frames\n"
+           "  --script FILE       play an automation script (docs/automation.md)\n"
+           "  --dump-state FILE   write the state dump to FILE at exit\n"
+           "  --help              show this text\n"
+           "\n"
+           "Without --seconds or --frames, a headless run ends at the script's quit command, one second\n"
+           "after its last command, or after 60 seconds without a script.\n";
+}
+
+std::string DefaultPrefsDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/trundlebolt";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/trundlebolt";
+    return ".trundlebolt";
+}
+
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = std::string(a) + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--prefs") { if (!value(o.prefsDir)) return std::nullopt; }
+        else if (a == "--assets") { if (!value(o.assetsDir)) return std::nullopt; }
+        else if (a == "--log") { if (!value(o.logFile)) return std::nullopt; }
+        else if (a == "--script") { if (!value(o.scriptFile)) return std::nullopt; }
+        else if (a == "--dump-state") { if (!value(o.dumpStateFile)) return std::nullopt; }
+        else if (a == "--seed" || a == "--seconds" || a == "--frames") {
+            if (!value(v)) return std::nullopt;
+            char* end = nullptr;
+            if (a == "--seconds") {
+                double s = std::strtod(v.c_str(), &end);
+                if (*end || !(s >= 0)) { error = "--seconds needs a number of seconds, not '" + v + "'"; return std::nullopt; }
+                o.seconds = s;
+            } else {
+                long long n = std::strtoll(v.c_str(), &end, 10);
+                if (*end || v.empty() || n < 0) { error = std::string(a) + " needs a whole number, not '" + v + "'"; return std::nullopt; }
+                if (a == "--seed") { o.seed = static_cast<uint32_t>(n); o.seedGiven = true; }
+                else o.frames = n;
+            }
+        } else {
+            error = "unknown option '" + std::string(a) + "' (see --help)";
+            return std::nullopt;
+        }
+    }
+    if (o.prefsDir.empty()) o.prefsDir = DefaultPrefsDir();
+    return o;
+}
+
+}  // namespace tb

@@ -1,0 +1,29 @@
+#pragma once
+// Command-line options of the game executable.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace tb {
+
+struct Options {
+    bool headless = false;
+    bool help = false;
+    std::string prefsDir;  // empty: the user's data folder
+    std::string assetsDir;
+    std::string logFile;  // empty: <prefsDir>/trundlebolt.log
+    uint32_t seed = 0;
+    bool seedGiven = false;
+    std::optional<double> seconds;
+    std::optional<int64_t> frames;
+    std::string scriptFile;
+    std::string dumpStateFile;
+};
+
+// Parses argv; on a bad option returns nothing and sets `error`.
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);
+const char* UsageText();
+std::string DefaultPrefsDir();
+
+}  // namespace tb

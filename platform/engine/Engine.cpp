@@ -1,0 +1,645 @@
+#include "platform/engine/Engine.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <future>
+
+#include "platform/core/Log.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/SceneBuilder.h"
+
+namespace tb {
+
+struct SceneData {
+    std::future<std::optional<Json>> future;
+    std::optional<Json> json;
+    bool ready = false;
+    bool Poll() {
+        if (!ready && future.valid() &&
+            future.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+            json = future.get();
+            ready = true;
+        }
+        return ready;
+    }
+};
+
+namespace {
+Engine* g_current = nullptr;
+
+// Copies the collection first: hooks may add or remove objects while we walk.
+std::vector<Handle<GameObject>> SubtreeHandles(GameObject& root, bool activeOnly) {
+    std::vector<Handle<GameObject>> out;
+    std::vector<GameObject*> stack{&root};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (activeOnly && !o->activeInHierarchy()) continue;
+        out.emplace_back(o);
+        const auto& ch = o->children();
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(*it);
+    }
+    return out;
+}
+
+std::vector<GameObject*> Subtree(GameObject& root) {
+    std::vector<GameObject*> out;
+    std::vector<GameObject*> stack{&root};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        out.push_back(o);
+        const auto& ch = o->children();
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(*it);
+    }
+    return out;
+}
+}  // namespace
+
+Engine::Engine(std::string assetsRoot) : assetsRoot_(std::move(assetsRoot)), previousCurrent_(g_current) {
+    g_current = this;
+    std::string layersPath = assetsRoot_ + "/layers.json";
+    if (std::filesystem::exists(layersPath)) layers_.Load(layersPath);
+}
+
+Engine::~Engine() {
+    g_current = this;
+    for (auto& r : routines_) r->stopped = true;
+    routines_.clear();
+    while (!roots_.empty()) DestroyImmediate(roots_.back());
+    for (auto& [name, proto] : templates_) DestroyImmediate(proto);
+    templates_.clear();
+    routines_.clear();
+    systems_.clear();
+    g_current = previousCurrent_;
+}
+
+Engine& Engine::Current() { return *g_current; }
+bool Engine::HasCurrent() { return g_current != nullptr; }
+
+// ---------------------------------------------------------------------------------------------
+// The frame loop.
+
+template <class Fn>
+void Engine::ForEachLive(Fn&& fn) {
+    for (size_t i = 0; i < live_.size(); ++i) {
+        Component* c = live_[i];
+        if (c && c->started_ && c->isActiveAndEnabled()) fn(*c);
+    }
+}
+
+void Engine::Frame(float realDelta) {
+    g_current = this;
+    time.BeginFrame(realDelta);
+    FlushStarts();
+
+    time.fixedAccumulator += time.deltaTime;
+    const double step = time.fixedDeltaTime;
+    while (step > 0 && time.fixedAccumulator + 1e-9 >= step) {
+        time.fixedAccumulator -= step;
+        time.fixedTime += step;
+        time.inFixedStep = true;
+        FlushStarts();
+        ForEachLive([](Component& c) { c.FixedUpdate(); });
+        for (auto& s : systems_) s->FixedStep(time.fixedDeltaTime);
+        time.inFixedStep = false;
+    }
+
+    for (auto& s : systems_) s->PollInput();
+    input_.BeginFrame();
+
+    FlushStarts();
+    ForEachLive([](Component& c) { c.Update(); });
+
+    delayedCalls_.Run(time.time);
+    RunRoutines();
+    RunDelayedDestroys();
+
+    FlushStarts();
+    ForEachLive([](Component& c) { c.LateUpdate(); });
+
+    RunEndOfFrameDestroys();
+    ApplyPendingScene();
+    CompactLive();
+
+    for (auto& s : systems_) s->Render();
+    ++time.frameCount;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lifecycle.
+
+void Engine::WakeComponent(Component& c) {
+    if (c.destroying_ || !c.owner_->activeInHierarchy()) return;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.Awake();
+    }
+    if (c.enabled_ && !c.onEnableCalled_ && !c.destroying_ && c.owner_->activeInHierarchy()) {
+        c.onEnableCalled_ = true;
+        c.OnEnable();
+        QueueStart(c);
+    }
+}
+
+void Engine::Wake(GameObject& subtreeRoot) {
+    for (const auto& h : SubtreeHandles(subtreeRoot, true)) {
+        GameObject* o = h.Get();
+        if (!o || !o->activeInHierarchy()) continue;
+        std::vector<Handle<Component>> comps;
+        for (const auto& c : o->components_) comps.emplace_back(c.get());
+        for (auto& ch : comps) {
+            if (Component* c = ch.Get()) WakeComponent(*c);
+        }
+    }
+}
+
+void Engine::QueueStart(Component& c) {
+    if (c.started_ || c.startQueued_) return;
+    c.startQueued_ = true;
+    pendingStart_.emplace_back(&c);
+}
+
+void Engine::FlushStarts() {
+    for (int round = 0; round < 100 && !pendingStart_.empty(); ++round) {
+        std::vector<Handle<Component>> batch;
+        batch.swap(pendingStart_);
+        for (auto& h : batch) {
+            Component* c = h.Get();
+            if (!c) continue;
+            c->startQueued_ = false;
+            if (c->started_ || !c->isActiveAndEnabled()) continue;
+            c->started_ = true;
+            c->Start();
+        }
+    }
+}
+
+void Engine::OnComponentAdded(Component& c) {
+    c.liveIndex_ = live_.size();
+    live_.push_back(&c);
+    if (!wakeSuspended()) WakeComponent(c);
+}
+
+void Engine::OnActivated(GameObject& object) {
+    if (!wakeSuspended()) Wake(object);
+}
+
+void Engine::OnDeactivated(GameObject& object) {
+    for (const auto& h : SubtreeHandles(object, true)) {
+        GameObject* o = h.Get();
+        if (!o) continue;
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            StopRoutines(*c);
+            if (c->onEnableCalled_) {
+                c->onEnableCalled_ = false;
+                c->OnDisable();
+            }
+        }
+    }
+}
+
+void Engine::OnComponentEnabled(Component& c, bool enabled) {
+    if (enabled) {
+        if (!wakeSuspended()) WakeComponent(c);
+    } else if (c.onEnableCalled_) {
+        c.onEnableCalled_ = false;
+        c.OnDisable();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Objects.
+
+GameObject* Engine::NewObject(std::string name, GameObject* parent, bool isTemplate) {
+    auto owned = std::unique_ptr<GameObject>(new GameObject(this, std::move(name), isTemplate));
+    GameObject* o = owned.get();
+    o->slot_ = objects_.size();
+    objects_.push_back(std::move(owned));
+    o->parent_ = parent;
+    if (parent) parent->children_.push_back(o);
+    else if (!isTemplate) roots_.push_back(o);
+    o->activeInHierarchy_ = !isTemplate && (parent ? parent->activeInHierarchy_ : true);
+    return o;
+}
+
+GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
+    if (parent && parent->isTemplate()) {
+        Log::Error("CreateObject: " + name + " cannot be made inside the template " + parent->Path());
+        return nullptr;
+    }
+    return NewObject(std::move(name), parent, false);
+}
+
+GameObject* Engine::CopyHierarchy(const GameObject& original, GameObject* parent, bool asTemplate,
+                                  ObjectRemap& remap) {
+    // Objects and components first, then fields, so that references anywhere in the copy can be
+    // remapped to copies made later in the walk.
+    std::vector<std::pair<const Component*, Component*>> pairs;
+    std::function<GameObject*(const GameObject&, GameObject*)> copy = [&](const GameObject& from,
+                                                                          GameObject* into) {
+        GameObject* o = NewObject(from.name, into, asTemplate);
+        o->tag = from.tag;
+        o->layer = from.layer;
+        o->survivesSceneChange_ = from.survivesSceneChange_;
+        o->activeSelf_ = from.activeSelf_;
+        o->activeInHierarchy_ = !asTemplate && from.activeSelf_ && (into ? into->activeInHierarchy_ : true);
+        o->transform_.localPosition_ = from.transform_.localPosition_;
+        o->transform_.localRotation_ = from.transform_.localRotation_;
+        o->transform_.localScale_ = from.transform_.localScale_;
+        o->transform_.localEuler_ = from.transform_.localEuler_;
+        o->transform_.eulerExact_ = from.transform_.eulerExact_;
+        remap[&from] = o;
+        for (const auto& c : from.components_) {
+            Component* cc = o->AddComponent(c->type());
+            remap[c.get()] = cc;
+            pairs.emplace_back(c.get(), cc);
+        }
+        for (GameObject* ch : from.children_) copy(*ch, o);
+        return o;
+    };
+    ++wakeSuspended_;
+    GameObject* result = copy(original, parent);
+    for (auto& [from, to] : pairs) {
+        from->type().CopyFields(*from, *to, remap);
+        to->enabled_ = from->enabled_;
+    }
+    --wakeSuspended_;
+    return result;
+}
+
+GameObject* Engine::Instantiate(const GameObject& original, GameObject* parent) {
+    if (parent && parent->isTemplate()) {
+        Log::Error("Instantiate: a copy cannot be placed inside the template " + parent->Path());
+        return nullptr;
+    }
+    ObjectRemap remap;
+    GameObject* copy = CopyHierarchy(original, parent, false, remap);
+    copy->name += "(Clone)";
+    if (copy->activeInHierarchy() && !wakeSuspended()) Wake(*copy);
+    return copy;
+}
+
+GameObject* Engine::Instantiate(const GameObject& original, Vec3 position, Quat rotation, GameObject* parent) {
+    ObjectRemap remap;
+    if (parent && parent->isTemplate()) return Instantiate(original, parent);
+    GameObject* copy = CopyHierarchy(original, parent, false, remap);
+    copy->name += "(Clone)";
+    copy->transform().SetPosition(position);
+    copy->transform().SetRotation(rotation);
+    if (copy->activeInHierarchy() && !wakeSuspended()) Wake(*copy);
+    return copy;
+}
+
+void Engine::Destroy(GameObject* object) {
+    if (!object || object->destroying_) return;
+    for (GameObject* o : Subtree(*object)) o->destroying_ = true;
+    destroyQueue_.emplace_back(object);
+}
+
+void Engine::Destroy(GameObject* object, float delaySeconds) {
+    if (!object) return;
+    timedDestroys_.push_back({time.time + delaySeconds, object});
+}
+
+void Engine::Destroy(Component* component) {
+    if (!component || component->destroying_) return;
+    component->destroying_ = true;
+    componentDestroyQueue_.emplace_back(component);
+}
+
+void Engine::DestroyImmediate(GameObject* object) {
+    if (!object) return;
+    std::vector<GameObject*> all = Subtree(*object);
+    for (GameObject* o : all) o->destroying_ = true;
+    for (GameObject* o : all) {
+        for (auto& c : o->components_) {
+            c->destroying_ = true;
+            if (c->onEnableCalled_) {
+                c->onEnableCalled_ = false;
+                c->OnDisable();
+            }
+        }
+    }
+    for (GameObject* o : all) {
+        for (auto& c : o->components_) {
+            StopRoutines(*c);
+            if (c->awoken_) {
+                c->awoken_ = false;
+                c->OnDestroy();
+            }
+        }
+    }
+    // Detach the subtree root; everything below goes with it.
+    if (GameObject* p = object->parent_) {
+        auto& sib = p->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), object), sib.end());
+    } else {
+        roots_.erase(std::remove(roots_.begin(), roots_.end(), object), roots_.end());
+    }
+    if (object->isTemplate_ && !object->parent_) {
+        for (auto it = templates_.begin(); it != templates_.end(); ++it) {
+            if (it->second == object) {
+                templates_.erase(it);
+                break;
+            }
+        }
+    }
+    for (GameObject* o : all) {
+        for (auto& c : o->components_) {
+            c->SeverLifeline();
+            if (!o->isTemplate_ && c->liveIndex_ < live_.size() && live_[c->liveIndex_] == c.get()) {
+                live_[c->liveIndex_] = nullptr;
+                liveHasHoles_ = true;
+            }
+        }
+        o->SeverLifeline();
+    }
+    for (auto it = all.rbegin(); it != all.rend(); ++it) ReleaseObject(*it);
+}
+
+void Engine::ReleaseObject(GameObject* object) {
+    size_t slot = object->slot_;
+    if (slot >= objects_.size() || objects_[slot].get() != object) return;
+    if (slot != objects_.size() - 1) {
+        std::swap(objects_[slot], objects_.back());
+        objects_[slot]->slot_ = slot;
+    }
+    objects_.pop_back();
+}
+
+void Engine::DestroyImmediate(Component* component) {
+    if (!component) return;
+    component->destroying_ = true;
+    if (component->onEnableCalled_) {
+        component->onEnableCalled_ = false;
+        component->OnDisable();
+    }
+    StopRoutines(*component);
+    if (component->awoken_) {
+        component->awoken_ = false;
+        component->OnDestroy();
+    }
+    component->SeverLifeline();
+    if (component->liveIndex_ < live_.size() && live_[component->liveIndex_] == component) {
+        live_[component->liveIndex_] = nullptr;
+        liveHasHoles_ = true;
+    }
+    auto& list = component->owner_->components_;
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == component; }),
+               list.end());
+}
+
+void Engine::RunDelayedDestroys() {
+    if (timedDestroys_.empty()) return;
+    std::vector<TimedDestroy> keep;
+    std::vector<Handle<GameObject>> due;
+    for (auto& t : timedDestroys_) {
+        if (!t.object) continue;
+        if (t.at <= time.time) due.push_back(t.object);
+        else keep.push_back(t);
+    }
+    timedDestroys_ = std::move(keep);
+    for (auto& h : due) Destroy(h.Get());
+}
+
+void Engine::RunEndOfFrameDestroys() {
+    for (int round = 0; round < 100 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()); ++round) {
+        std::vector<Handle<Component>> comps;
+        comps.swap(componentDestroyQueue_);
+        for (auto& h : comps) DestroyImmediate(h.Get());
+        std::vector<Handle<GameObject>> objs;
+        objs.swap(destroyQueue_);
+        for (auto& h : objs) DestroyImmediate(h.Get());
+    }
+}
+
+void Engine::CompactLive() {
+    if (!liveHasHoles_) return;
+    size_t w = 0;
+    for (size_t r = 0; r < live_.size(); ++r) {
+        if (!live_[r]) continue;
+        live_[r]->liveIndex_ = w;
+        live_[w++] = live_[r];
+    }
+    live_.resize(w);
+    liveHasHoles_ = false;
+}
+
+GameObject* Engine::Find(std::string_view path, bool includeInactive) const {
+    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    size_t slash = path.find('/');
+    std::string_view top = path.substr(0, slash);
+    for (GameObject* r : roots_) {
+        if (r->name != top || r->destroying_) continue;
+        GameObject* found = slash == std::string_view::npos ? r : r->Find(path.substr(slash + 1));
+        if (found && (includeInactive || found->activeInHierarchy())) return found;
+    }
+    return nullptr;
+}
+
+GameObject* Engine::FindWithTag(std::string_view tag) const {
+    for (GameObject* r : roots_) {
+        for (GameObject* o : Subtree(*r)) {
+            if (o->activeInHierarchy() && o->tag == tag) return o;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> Engine::FindAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (GameObject* r : roots_) {
+        for (GameObject* o : Subtree(*r)) {
+            if (o->activeInHierarchy() && o->tag == tag) out.push_back(o);
+        }
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Routines.
+
+RoutineId Engine::StartRoutine(Component& owner, Routine routine) {
+    if (!routine.valid()) return 0;
+    if (!owner.gameObject()->activeInHierarchy() || owner.destroying_) {
+        Log::Error("StartRoutine: " + owner.gameObject()->Path() + " is inactive; the routine does not run");
+        return 0;
+    }
+    auto entry = std::make_unique<RunningRoutine>();
+    entry->id = nextRoutineId_++;
+    entry->owner = &owner;
+    entry->routine = std::move(routine);
+    RunningRoutine* raw = entry.get();
+    RoutineId id = raw->id;
+    routines_.push_back(std::move(entry));
+    RunningRoutine* outer = resuming_;
+    resuming_ = raw;
+    raw->routine.Resume();
+    resuming_ = outer;
+    if (raw->routine.done()) raw->stopped = true;
+    return raw->stopped ? 0 : id;
+}
+
+void Engine::StopRoutine(RoutineId id) {
+    for (auto& r : routines_) {
+        if (r->id == id) r->stopped = true;
+    }
+}
+
+void Engine::StopRoutines(const Component& owner) {
+    for (auto& r : routines_) {
+        if (r->owner.Get() == &owner) r->stopped = true;
+    }
+}
+
+void Engine::RunRoutines() {
+    size_t count = routines_.size();
+    for (size_t i = 0; i < count; ++i) {
+        RunningRoutine* r = routines_[i].get();
+        if (r->stopped) continue;
+        if (!r->owner) {
+            r->stopped = true;
+            continue;
+        }
+        if (!r->routine.ready()) continue;
+        RunningRoutine* outer = resuming_;
+        resuming_ = r;
+        r->routine.Resume();
+        resuming_ = outer;
+        if (r->routine.done()) r->stopped = true;
+    }
+    SweepRoutines();
+}
+
+void Engine::SweepRoutines() {
+    if (resuming_) return;  // a routine is on the stack; sweep later
+    routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const auto& r) { return r->stopped; }),
+                    routines_.end());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scenes and templates.
+
+std::string Engine::ScenePath(const std::string& name) const { return assetsRoot_ + "/scenes/" + name + ".json"; }
+
+void Engine::LoadScene(const std::string& name) {
+    PendingScene p;
+    p.name = name;
+    p.operation = std::make_shared<SceneLoadOperation>();
+    p.operation->sceneName = name;
+    p.data = std::make_shared<SceneData>();
+    p.data->json = ReadJsonFile(ScenePath(name));
+    p.data->ready = true;
+    pendingScenes_.push_back(std::move(p));
+}
+
+std::shared_ptr<SceneLoadOperation> Engine::LoadSceneAsync(const std::string& name) {
+    PendingScene p;
+    p.name = name;
+    p.operation = std::make_shared<SceneLoadOperation>();
+    p.operation->sceneName = name;
+    p.data = std::make_shared<SceneData>();
+    std::string path = ScenePath(name);
+    // Only the file is read off the main thread; objects are built on it.
+    p.data->future = std::async(std::launch::async, [path] { return ReadJsonFile(path); });
+    auto op = p.operation;
+    pendingScenes_.push_back(std::move(p));
+    return op;
+}
+
+void Engine::ApplyPendingScene() {
+    while (!pendingScenes_.empty()) {
+        PendingScene& p = pendingScenes_.front();
+        if (!p.data->Poll()) return;
+        if (!p.data->json) {
+            Log::Error("scene '" + p.name + "' could not be loaded; staying in '" + sceneName_ + "'");
+            p.operation->failed = true;
+            p.operation->isDone = true;
+            pendingScenes_.erase(pendingScenes_.begin());
+            continue;
+        }
+        p.operation->progress = 0.9f;
+        if (!p.operation->allowSceneActivation) return;
+        PendingScene taken = std::move(p);
+        pendingScenes_.erase(pendingScenes_.begin());
+        SwitchScene(taken.name, *taken.data->json);
+        taken.operation->progress = 1.0f;
+        taken.operation->isDone = true;
+    }
+}
+
+bool Engine::LoadSceneNow(const std::string& name) {
+    auto data = ReadJsonFile(ScenePath(name));
+    if (!data) {
+        Log::Error("scene '" + name + "' could not be loaded");
+        return false;
+    }
+    SwitchScene(name, *data);
+    return true;
+}
+
+bool Engine::LoadSceneFromJson(const std::string& name, const Json& data) {
+    if (!data.is_object()) {
+        Log::Error("scene '" + name + "': expected an object with \"objects\"");
+        return false;
+    }
+    SwitchScene(name, data);
+    return true;
+}
+
+void Engine::SwitchScene(const std::string& name, const Json& data) {
+    std::vector<GameObject*> old = roots_;
+    for (GameObject* r : old) {
+        if (!r->survivesSceneChange()) DestroyImmediate(r);
+    }
+    sceneName_ = name;
+    SceneBuilder builder(*this, ScenePath(name), false);
+    ++wakeSuspended_;
+    auto objects = data.find("objects");
+    if (objects == data.end() || !objects->is_array()) {
+        Log::Error("scene '" + name + "': expected \"objects\": a list");
+    } else {
+        for (const Json& o : *objects) builder.BuildObject(o, nullptr, name + ":" + o.value("name", std::string("?")));
+    }
+    builder.Finish();
+    --wakeSuspended_;
+    std::vector<Handle<GameObject>> tops(builder.tops().begin(), builder.tops().end());
+    for (auto& h : tops) {
+        if (GameObject* o = h.Get(); o && o->activeInHierarchy()) Wake(*o);
+    }
+}
+
+GameObject* Engine::Template(const std::string& name) {
+    if (auto it = templates_.find(name); it != templates_.end()) return it->second;
+    std::string path = assetsRoot_ + "/templates/" + name + ".json";
+    auto data = ReadJsonFile(path);
+    if (!data) return nullptr;
+    return AddTemplate(name, *data);
+}
+
+GameObject* Engine::AddTemplate(const std::string& name, const Json& data) {
+    if (auto it = templates_.find(name); it != templates_.end()) DestroyImmediate(it->second);
+    SceneBuilder builder(*this, "template " + name, true);
+    Json root = data;
+    if (root.is_object() && !root.contains("name")) root["name"] = name;
+    // Register before building so that a template may refer to itself ("template:Name").
+    GameObject* proto = builder.BuildObject(root, nullptr, "template " + name);
+    if (!proto) return nullptr;
+    templates_[name] = proto;
+    builder.Finish();
+    return proto;
+}
+
+void Engine::AddDumpSection(const std::string& name, std::function<Json()> writer) {
+    for (auto& s : dumpSections_) {
+        if (s.first == name) {
+            s.second = std::move(writer);
+            return;
+        }
+    }
+    dumpSections_.emplace_back(name, std::move(writer));
+}
+
+}  // namespace tb

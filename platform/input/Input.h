@@ -1,0 +1,67 @@
+#pragma once
+// Touches, keys and the game actions the desktop keys map to. Backends (the window, the automation
+// script) queue events; the engine applies them once a frame in the input phase, so game code sees
+// a stable picture for the whole frame. Screen positions are pixels with the origin at the bottom
+// left and y up, as the gesture rules are written; backends convert from their own coordinates.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace tb {
+
+enum class TouchPhase { began, moved, stationary, ended };
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position;
+    Vec2 deltaPosition;
+    TouchPhase phase = TouchPhase::began;
+};
+
+// Keys by name: "back", "left", "right", "up", "down", "space", "enter", or a letter "a".."z".
+enum class Key {
+    none, back, left, right, up, down, space, enter,
+    a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q, r, s, t, u, v, w, x, y, z,
+};
+Key KeyFromName(std::string_view name);
+std::string_view KeyName(Key key);
+
+// What the game does with a key; one table, shared by the window and the headless runner.
+enum class InputAction { none, moveLeft, moveRight, moveUp, moveDown, useHoverboard, back, confirm };
+InputAction ActionForKey(Key key);
+
+class InputState {
+public:
+    // Backends.
+    void QueueTouch(int fingerId, TouchPhase phase, Vec2 position);
+    void QueueKey(Key key, bool down);
+    // The engine, once a frame: ended touches go, queued events become this frame's picture.
+    void BeginFrame();
+
+    const std::vector<Touch>& touches() const { return touches_; }
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    bool GetKey(Key key) const;
+    bool GetKeyDown(Key key) const;
+    bool GetKeyUp(Key key) const;
+    bool GetActionDown(InputAction action) const;
+
+private:
+    struct TouchEvent {
+        int fingerId;
+        TouchPhase phase;
+        Vec2 position;
+    };
+    struct KeyEvent {
+        Key key;
+        bool down;
+    };
+    std::vector<TouchEvent> touchEvents_;
+    std::vector<KeyEvent> keyEvents_;
+    std::vector<Touch> touches_;
+    std::vector<Key> held_, pressed_, released_;
+};
+
+}  // namespace tb

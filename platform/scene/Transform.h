@@ -1,0 +1,55 @@
+#pragma once
+// Position, rotation and scale of a scene object, local to its parent. World values are derived
+// from the parent chain on demand. Euler angles read back exactly what was written.
+
+#include "platform/core/Math.h"
+
+namespace tb {
+
+class GameObject;
+
+class Transform {
+public:
+    explicit Transform(GameObject* owner) : owner_(owner) {}
+
+    GameObject* gameObject() const { return owner_; }
+    Transform* parent() const;
+
+    Vec3 localPosition() const { return localPosition_; }
+    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    Quat localRotation() const { return localRotation_; }
+    void SetLocalRotation(Quat q);
+    Vec3 localEulerAngles() const;
+    void SetLocalEulerAngles(Vec3 degrees);
+    Vec3 localScale() const { return localScale_; }
+    void SetLocalScale(Vec3 s) { localScale_ = s; }
+
+    Vec3 position() const;
+    void SetPosition(Vec3 world);
+    Quat rotation() const;
+    void SetRotation(Quat world);
+    Vec3 eulerAngles() const;
+    void SetEulerAngles(Vec3 degrees);
+    // The world scale, ignoring any rotation between the levels.
+    Vec3 lossyScale() const;
+
+    Vec3 forward() const { return rotation() * Vec3{0, 0, 1}; }
+    Vec3 right() const { return rotation() * Vec3{1, 0, 0}; }
+    Vec3 up() const { return rotation() * Vec3{0, 1, 0}; }
+
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
+    void Translate(Vec3 worldDelta) { SetPosition(position() + worldDelta); }
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    GameObject* owner_;
+    Vec3 localPosition_{};
+    Quat localRotation_{};
+    Vec3 localScale_{1, 1, 1};
+    Vec3 localEuler_{};
+    bool eulerExact_ = true;  // localEuler_ holds what was last written
+};
+
+}  // namespace tb
