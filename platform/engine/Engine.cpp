@@ -67,8 +67,9 @@ Engine::~Engine() {
     for (auto& r : routines_) r->stopped = true;
     routines_.clear();
     while (!roots_.empty()) DestroyImmediate(roots_.back());
-    for (auto& [name, proto] : templates_) DestroyImmediate(proto);
-    templates_.clear();
+    std::vector<GameObject*> protos;
+    for (auto& [name, proto] : templates_) protos.push_back(proto);
+    for (GameObject* proto : protos) DestroyImmediate(proto);  // each removes itself from templates_
     routines_.clear();
     systems_.clear();
     g_current = previousCurrent_;

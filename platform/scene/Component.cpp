@@ -16,7 +16,7 @@ void Component::SetEnabled(bool enabled) {
 }
 
 bool Component::isActiveAndEnabled() const {
-    return enabled_ && !destroying_ && owner_->activeInHierarchy();
+    return enabled_ && !destroying_ && !owner_->isDestroying() && owner_->activeInHierarchy();
 }
 
 void Component::Invoke(std::string_view operation, float delay) {
