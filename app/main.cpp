@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
     }
 
     tb::Engine engine(FindAssets(options));
+    engine.AddAssetRoot(TB_GENERATED_ASSETS_DIR);
     bool quit = false;
     tb::ScriptPlayer* player = nullptr;
     if (script) {

@@ -76,6 +76,15 @@ Engine::~Engine() {
 }
 
 Engine& Engine::Current() { return *g_current; }
+
+std::string Engine::FindAsset(const std::string& relativePath) const {
+    std::error_code ec;
+    if (std::filesystem::exists(assetsRoot_ + "/" + relativePath, ec)) return assetsRoot_ + "/" + relativePath;
+    for (const auto& root : extraAssetRoots_) {
+        if (std::filesystem::exists(root + "/" + relativePath, ec)) return root + "/" + relativePath;
+    }
+    return {};
+}
 bool Engine::HasCurrent() { return g_current != nullptr; }
 
 // ---------------------------------------------------------------------------------------------
@@ -523,7 +532,10 @@ void Engine::SweepRoutines() {
 // ---------------------------------------------------------------------------------------------
 // Scenes and templates.
 
-std::string Engine::ScenePath(const std::string& name) const { return assetsRoot_ + "/scenes/" + name + ".json"; }
+std::string Engine::ScenePath(const std::string& name) const {
+    std::string found = FindAsset("scenes/" + name + ".json");
+    return found.empty() ? assetsRoot_ + "/scenes/" + name + ".json" : found;
+}
 
 void Engine::LoadScene(const std::string& name) {
     PendingScene p;
@@ -614,7 +626,11 @@ void Engine::SwitchScene(const std::string& name, const Json& data) {
 
 GameObject* Engine::Template(const std::string& name) {
     if (auto it = templates_.find(name); it != templates_.end()) return it->second;
-    std::string path = assetsRoot_ + "/templates/" + name + ".json";
+    std::string path = FindAsset("templates/" + name + ".json");
+    if (path.empty()) {
+        Log::Error("no template file templates/" + name + ".json under " + assetsRoot_);
+        return nullptr;
+    }
     auto data = ReadJsonFile(path);
     if (!data) return nullptr;
     return AddTemplate(name, *data);

@@ -61,6 +61,10 @@ public:
     LayerTable& layers() { return layers_; }
     DelayedCalls& delayedCalls() { return delayedCalls_; }
     const std::string& assetsRoot() const { return assetsRoot_; }
+    // Assets generated at build time live in another folder; lookups try every root in order.
+    void AddAssetRoot(std::string root) { extraAssetRoots_.push_back(std::move(root)); }
+    // The full path of an asset ("audio/button.wav"), or empty when no root has it.
+    std::string FindAsset(const std::string& relativePath) const;
 
     // Systems.
     template <class T>
@@ -174,6 +178,7 @@ private:
     void ForEachLive(Fn&& fn);
 
     std::string assetsRoot_;
+    std::vector<std::string> extraAssetRoots_;
     InputState input_;
     LayerTable layers_;
     DelayedCalls delayedCalls_;
