@@ -280,6 +280,15 @@ GameObject* Engine::CopyHierarchy(const GameObject& original, GameObject* parent
 }
 
 GameObject* Engine::Instantiate(const GameObject& original, GameObject* parent) {
+    return InstantiateAt(original, parent, nullptr, nullptr);
+}
+
+GameObject* Engine::Instantiate(const GameObject& original, Vec3 position, Quat rotation, GameObject* parent) {
+    return InstantiateAt(original, parent, &position, &rotation);
+}
+
+GameObject* Engine::InstantiateAt(const GameObject& original, GameObject* parent, const Vec3* position,
+                                  const Quat* rotation) {
     if (parent && parent->isTemplate()) {
         Log::Error("Instantiate: a copy cannot be placed inside the template " + parent->Path());
         return nullptr;
@@ -287,17 +296,8 @@ GameObject* Engine::Instantiate(const GameObject& original, GameObject* parent) 
     ObjectRemap remap;
     GameObject* copy = CopyHierarchy(original, parent, false, remap);
     copy->name += "(Clone)";
-    if (copy->activeInHierarchy() && !wakeSuspended()) Wake(*copy);
-    return copy;
-}
-
-GameObject* Engine::Instantiate(const GameObject& original, Vec3 position, Quat rotation, GameObject* parent) {
-    ObjectRemap remap;
-    if (parent && parent->isTemplate()) return Instantiate(original, parent);
-    GameObject* copy = CopyHierarchy(original, parent, false, remap);
-    copy->name += "(Clone)";
-    copy->transform().SetPosition(position);
-    copy->transform().SetRotation(rotation);
+    if (position) copy->transform().SetPosition(*position);
+    if (rotation) copy->transform().SetRotation(*rotation);
     if (copy->activeInHierarchy() && !wakeSuspended()) Wake(*copy);
     return copy;
 }
@@ -438,31 +438,42 @@ void Engine::CompactLive() {
 }
 
 GameObject* Engine::Find(std::string_view path, bool includeInactive) const {
+    auto usable = [includeInactive](const GameObject* o) {
+        return !o->isDestroying() && (includeInactive || o->activeInHierarchy());
+    };
+    if (path.find('/') == std::string_view::npos) {
+        // A bare name matches an object at any depth, roots first.
+        for (GameObject* r : roots_) {
+            if (r->name == path && usable(r)) return r;
+        }
+        for (GameObject* r : roots_) {
+            for (GameObject* o : Subtree(*r)) {
+                if (o->name == path && usable(o)) return o;
+            }
+        }
+        return nullptr;
+    }
     while (!path.empty() && path.front() == '/') path.remove_prefix(1);
     size_t slash = path.find('/');
     std::string_view top = path.substr(0, slash);
     for (GameObject* r : roots_) {
-        if (r->name != top || r->destroying_) continue;
+        if (r->name != top) continue;
         GameObject* found = slash == std::string_view::npos ? r : r->Find(path.substr(slash + 1));
-        if (found && (includeInactive || found->activeInHierarchy())) return found;
+        if (found && usable(found)) return found;
     }
     return nullptr;
 }
 
 GameObject* Engine::FindWithTag(std::string_view tag) const {
-    for (GameObject* r : roots_) {
-        for (GameObject* o : Subtree(*r)) {
-            if (o->activeInHierarchy() && o->tag == tag) return o;
-        }
-    }
-    return nullptr;
+    auto all = FindAllWithTag(tag);
+    return all.empty() ? nullptr : all.front();
 }
 
 std::vector<GameObject*> Engine::FindAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
     for (GameObject* r : roots_) {
         for (GameObject* o : Subtree(*r)) {
-            if (o->activeInHierarchy() && o->tag == tag) out.push_back(o);
+            if (o->activeInHierarchy() && !o->isDestroying() && o->tag == tag) out.push_back(o);
         }
     }
     return out;

@@ -96,7 +96,8 @@ public:
     void DestroyImmediate(Component* component);
     const std::vector<GameObject*>& roots() const { return roots_; }
 
-    // Finds an active object by path from a root ("Canvas/Menu"); includeInactive searches all.
+    // Finds an active object by path from a root ("Canvas/Menu"), or by a bare name at any depth
+    // ("TextGuide"); includeInactive searches inactive objects too.
     GameObject* Find(std::string_view path, bool includeInactive = false) const;
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
@@ -159,6 +160,8 @@ private:
     friend class GameObject;
 
     GameObject* NewObject(std::string name, GameObject* parent, bool isTemplate);
+    GameObject* InstantiateAt(const GameObject& original, GameObject* parent, const Vec3* position,
+                              const Quat* rotation);
     GameObject* CopyHierarchy(const GameObject& original, GameObject* parent, bool asTemplate,
                               ObjectRemap& remap);
     void Wake(GameObject& subtreeRoot);

@@ -67,6 +67,18 @@ TEST_F(EngineTest, EulerAnglesReadBackWhatWasWrittenAndWorldTransformsCompose) {
     EXPECT_EQ(child->transform().lossyScale(), (Vec3{1, 1, 1}));
 }
 
+TEST(QuatTest, EulerRoundTripsThroughTheQuaternion) {
+    Random::Seed(11);
+    for (int i = 0; i < 500; ++i) {
+        Vec3 e{Random::Range(-89.0f, 89.0f), Random::Range(-360.0f, 360.0f), Random::Range(-360.0f, 360.0f)};
+        Quat q = Quat::Euler(e);
+        Quat back = Quat::Euler(q.ToEuler());
+        for (Vec3 v : {Vec3{1, 0, 0}, Vec3{0, 1, 0}, Vec3{0, 0, 1}}) {
+            ASSERT_LT(Vec3::Distance(q * v, back * v), 1e-4f) << e.x << " " << e.y << " " << e.z;
+        }
+    }
+}
+
 TEST_F(EngineTest, HierarchyRefusesCyclesAndFindsByPath) {
     GameObject* a = engine.CreateObject("A");
     GameObject* b = engine.CreateObject("B", a);
@@ -76,9 +88,12 @@ TEST_F(EngineTest, HierarchyRefusesCyclesAndFindsByPath) {
     EXPECT_EQ(engine.Find("A/B/C"), c);
     EXPECT_EQ(a->Find("B/C"), c);
     EXPECT_EQ(c->Path(), "A/B/C");
+    EXPECT_EQ(engine.Find("C"), c);  // a bare name at any depth
     b->SetActive(false);
     EXPECT_EQ(engine.Find("A/B/C"), nullptr);
     EXPECT_EQ(engine.Find("A/B/C", true), c);
+    EXPECT_EQ(engine.Find("C"), nullptr);
+    EXPECT_EQ(engine.Find("C", true), c);
     EXPECT_FALSE(c->activeInHierarchy());
     EXPECT_TRUE(c->activeSelf());
 }
