@@ -1,0 +1,65 @@
+#pragma once
+// A label. `text` may carry colour markup (RichText.h) unless richText is false. What a renderer
+// draws, written by the layout pass: `lines`, each with its runs of one colour, placed in screen
+// pixels — a line's top-left corner is (screenRect.x + line.x × pixelScale.x,
+// screenRect.yMax() − line.top × pixelScale.y), a run starts line.runs[i].x × pixelScale.x further
+// right, and glyphs are `font` at fontSize × pixelScale.y pixels in the run's colour (final: the
+// text's alpha and every CanvasGroup's are already in it). Best fit is not offered: texts keep their
+// size.
+
+#include <string>
+#include <vector>
+
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/TextLayout.h"
+
+namespace tb {
+
+enum class HorizontalWrapMode { wrap, overflow };
+enum class VerticalWrapMode { truncate, overflow };
+
+class Text : public Graphic {
+public:
+    Text() { raycastTarget = false; }  // labels never swallow presses meant for their button
+
+    std::string text;
+    std::string font;  // asset name of the font, "" for the renderer's default
+    int fontSize = 14;
+    TextAnchor alignment = TextAnchor::upperLeft;
+    HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::wrap;
+    VerticalWrapMode verticalOverflow = VerticalWrapMode::truncate;
+    float lineSpacing = 1;
+    bool richText = true;
+
+    // Computed by the layout pass.
+    std::vector<TextRun> runs;  // `text` after markup parsing
+    std::vector<TextLine> lines;
+    float lineHeight = 0;       // in canvas units
+
+    // The text without markup.
+    std::string plainText() const;
+    // Width of the widest line without wrapping, and height at the current width, in canvas units.
+    float PreferredWidth() const;
+    float PreferredHeight() const;
+
+    // Re-parses and lays out the text for a box of this size (canvas units); the layout pass calls it.
+    void Relayout(float boxWidth, float boxHeight);
+
+    static void Describe(TypeDescriber<Text>& d);
+
+private:
+    TextLayoutSettings Settings() const;
+    const std::vector<TextRun>& ParsedRuns() const;
+
+    mutable std::string parsedFrom_;
+    mutable Color parsedColor_;
+    mutable bool parsedRich_ = true;
+    mutable bool parsed_ = false;
+    mutable std::vector<TextRun> parsedRuns_;
+};
+
+}  // namespace tb
+
+TB_ENUM_NAMES(tb::HorizontalWrapMode, "wrap", "overflow")
+TB_ENUM_NAMES(tb::VerticalWrapMode, "truncate", "overflow")

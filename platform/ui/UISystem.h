@@ -1,0 +1,64 @@
+#pragma once
+// The interface layer of one engine. Install it once, before the first scene loads (app/main.cpp
+// and the UI tests do):
+//
+//     tb::UISystem::Install(engine);
+//
+// It adds this system, the EventSystem object and engine.clickHandler (the automation's
+// "click NAME"). Once a frame, in the render phase, Refresh() lays out every canvas: rectangles,
+// layout groups, slider visuals, text lines, clipping and the draw order. A renderer calls
+// Refresh() itself before drawing (a second call in a frame is harmless), then draws drawList()
+// back to front: each Image as Image::BuildMesh's triangles, each Text as Text.h describes, both
+// passed through Graphic::ModifyMesh and clipped to clipRect where `clipped` is set.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/engine/EngineSystem.h"
+#include "platform/scene/Handle.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/TextMeasurer.h"
+
+namespace tb {
+
+class Engine;
+class EventSystem;
+class GameObject;
+
+class UISystem : public EngineSystem {
+public:
+    explicit UISystem(Engine& engine);
+    ~UISystem() override;
+
+    static UISystem& Install(Engine& engine);
+    static UISystem* Of(const Engine& engine);
+    // The installed measurer of the engine's interface, else a fixed-advance one.
+    static const TextMeasurer& MeasurerFor(const Engine& engine);
+
+    void Render() override { Refresh(); }
+    void Refresh();
+    // Visible graphics, back to front, as of the last Refresh.
+    const std::vector<Graphic*>& drawList() const { return drawList_; }
+
+    void SetTextMeasurer(std::unique_ptr<TextMeasurer> measurer);
+    const TextMeasurer& measurer() const { return *measurer_; }
+
+    // The top-most raycast target under a screen point, or null.
+    GameObject* Raycast(Vec2 screenPoint) const;
+    // Presses the active, interactable Button (or Toggle) whose object is named `name`, copies
+    // answering to their original's name; the top-most when several match. False when none.
+    bool Click(const std::string& name);
+
+    EventSystem* eventSystem() const;
+
+private:
+    Engine& engine_;
+    std::unique_ptr<TextMeasurer> measurer_;
+    std::vector<Graphic*> drawList_;
+    std::vector<Handle<Graphic>> drawHandles_;
+    Handle<Component> eventSystem_;
+};
+
+}  // namespace tb
