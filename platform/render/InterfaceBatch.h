@@ -1,0 +1,69 @@
+#pragma once
+// Draws the interface: textured, tinted triangles in screen pixels (origin bottom left), gathered
+// into one draw call per run of the same texture and clip rectangle.
+
+#include <epoxy/gl.h>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/render/GlProgram.h"
+#include "platform/render/RenderStats.h"
+#include "platform/render/Texture.h"
+
+namespace tb {
+
+class GpuCache;
+
+struct InterfaceVertex {
+    Vec2 position;
+    Vec2 uv;
+    std::array<uint8_t, 4> color{255, 255, 255, 255};
+};
+
+struct ClipRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const ClipRect&) const = default;
+};
+
+class InterfaceBatch {
+public:
+    InterfaceBatch() = default;
+    ~InterfaceBatch();
+    InterfaceBatch(const InterfaceBatch&) = delete;
+    InterfaceBatch& operator=(const InterfaceBatch&) = delete;
+
+    bool Init();
+    void Begin(GpuCache& cache, int screenWidth, int screenHeight, RenderStats& stats);
+    // An axis-aligned quad from `p0` (bottom left) to `p1` with the texture's `uv0`..`uv1`.
+    void Quad(const Texture* texture, Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, Color tint);
+    // Four corners counter-clockwise from the bottom left, for rotated or cut elements.
+    void Quad(const Texture* texture, const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& uvs, Color tint);
+    // A fan around `vertices[0]`, for radial fills.
+    void Fan(const Texture* texture, const std::vector<InterfaceVertex>& vertices);
+    // Later drawing is cut to this rectangle of the screen (nullopt: the whole screen).
+    void SetClip(std::optional<ClipRect> clip);
+    void End();
+
+    static std::array<uint8_t, 4> ToBytes(Color c);
+
+private:
+    void Use(const Texture* texture);
+    void Flush();
+
+    GlProgram program_;
+    GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+    GLuint white_ = 0;
+    GpuCache* cache_ = nullptr;
+    RenderStats* stats_ = nullptr;
+    int width_ = 0, height_ = 0;
+    const Texture* texture_ = nullptr;
+    std::optional<ClipRect> clip_;
+    std::vector<InterfaceVertex> vertices_;
+    std::vector<uint32_t> indices_;
+};
+
+}  // namespace tb

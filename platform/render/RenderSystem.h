@@ -1,0 +1,72 @@
+#pragma once
+// The renderer: draws every enabled camera of the engine in depth order (sky, opaque batches,
+// blended batches and particles), then the interface on top, into the current GL ES 3 context's
+// default framebuffer of engine.screen's size. It needs that context to be current when created
+// and whenever the engine renders; the window module provides one, on screen or offscreen.
+
+#include <epoxy/gl.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/EngineSystem.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/GlProgram.h"
+#include "platform/render/GpuCache.h"
+#include "platform/render/InterfaceBatch.h"
+#include "platform/render/RenderStats.h"
+
+namespace tb {
+
+class Engine;
+class Camera;
+
+class RenderSystem : public EngineSystem {
+public:
+    explicit RenderSystem(Engine& engine);
+    ~RenderSystem() override;
+
+    // False when the GPU lacked what the renderer needs (logged); nothing is drawn then.
+    bool ok() const { return ok_; }
+
+    void Render() override;
+
+    // Writes a PNG of this frame once it is drawn (the automation script's screenshot).
+    void RequestScreenshot(std::string file);
+    // The screen as last drawn, rows from the bottom up.
+    std::vector<uint8_t> ReadScreen(int& width, int& height) const;
+    bool WriteScreenshot(const std::string& file) const;
+
+    // Draws on top of every camera, in the order added (the interface layer plugs in here).
+    using Overlay = std::function<void(InterfaceBatch&)>;
+    void AddOverlay(Overlay overlay) { overlays_.push_back(std::move(overlay)); }
+
+    const RenderStats& stats() const { return stats_; }
+    GpuCache& cache() { return *cache_; }
+
+private:
+    void DrawCamera(const Camera& camera);
+    void DrawSky(const Camera& camera, const Mat4& projection);
+    void DrawBatches(const CameraView& view);
+    void ApplyMaterial(const Material& material);
+
+    Engine& engine_;
+    bool ok_ = false;
+    std::unique_ptr<GpuCache> cache_;
+    GlProgram standard_;
+    GlProgram sky_;
+    InterfaceBatch interface_;
+    GLuint instanceBuffer_ = 0;
+    GLuint particleVao_ = 0, particleVbo_ = 0, particleIbo_ = 0;
+    GLuint emptyVao_ = 0;
+    std::shared_ptr<Texture> white_;
+    DrawList list_;
+    RenderStats stats_;
+    std::vector<Overlay> overlays_;
+    std::vector<std::string> pendingScreenshots_;
+    int64_t frame_ = 0;
+};
+
+}  // namespace tb

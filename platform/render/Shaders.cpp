@@ -1,0 +1,131 @@
+#include "platform/render/Shaders.h"
+
+namespace tb::Shaders {
+
+const char* const kStandardVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+layout(location = 8) in vec3 iNormal0;
+layout(location = 9) in vec3 iNormal1;
+layout(location = 10) in vec3 iNormal2;
+
+uniform mat4 uView;
+uniform mat4 uProjection;
+uniform vec4 uBend;        // x bend, y bend, x bias, y bias
+uniform vec3 uLightDir;    // the way the light travels
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uLit;
+uniform float uVertexColor;
+uniform vec4 uColor;
+uniform vec4 uUvTransform; // tiling xy, offset zw
+uniform vec3 uFog;         // on, start, end
+
+out vec4 vColor;
+out vec2 vUv;
+out float vFogKeep;
+
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 view = uView * (model * vec4(aPosition, 1.0));
+    float depth = -view.z;
+    vec2 d = max(vec2(depth) - uBend.zw, vec2(0.0));
+    view.xy += uBend.xy * d * d;
+    gl_Position = uProjection * view;
+
+    vec3 light = vec3(1.0);
+    if (uLit > 0.5) {
+        vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
+        light = uAmbient + uLightColor * max(dot(n, -uLightDir), 0.0);
+    }
+    vec4 vc = uVertexColor > 0.5 ? aColor : vec4(1.0);
+    vColor = uColor * vc * vec4(light, 1.0);
+    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+    vFogKeep = uFog.x > 0.5 ? clamp((uFog.z - depth) / max(uFog.z - uFog.y, 1e-4), 0.0, 1.0) : 1.0;
+}
+)";
+
+const char* const kStandardFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uTexture;
+uniform vec3 uFogColor;
+in vec4 vColor;
+in vec2 vUv;
+in float vFogKeep;
+out vec4 fragColor;
+void main() {
+    vec4 c = vColor * texture(uTexture, vUv);
+    c.rgb = mix(uFogColor, c.rgb, vFogKeep);
+    fragColor = c;
+}
+)";
+
+const char* const kSkyVertex = R"(#version 300 es
+uniform mat4 uInverseViewProjection;  // of the view without its position
+out vec3 vDirection;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    gl_Position = vec4(p, 1.0, 1.0);
+    vDirection = (uInverseViewProjection * vec4(p, 1.0, 1.0)).xyz;
+}
+)";
+
+const char* const kSkyFragment = R"(#version 300 es
+precision highp float;
+uniform sampler2D uTexture;
+uniform float uHasTexture;
+uniform float uRotation;  // degrees about the up axis
+uniform vec4 uSkyColor;
+uniform vec4 uHorizonColor;
+uniform vec4 uGroundColor;
+uniform vec4 uTint;
+in vec3 vDirection;
+out vec4 fragColor;
+void main() {
+    vec3 d = normalize(vDirection);
+    vec4 c;
+    if (uHasTexture > 0.5) {
+        float u = atan(d.x, d.z) / 6.2831853 + 0.5 - uRotation / 360.0;
+        float v = asin(clamp(d.y, -1.0, 1.0)) / 3.14159265 + 0.5;
+        c = texture(uTexture, vec2(fract(u), v));
+    } else if (d.y >= 0.0) {
+        c = mix(uHorizonColor, uSkyColor, pow(d.y, 0.6));
+    } else {
+        c = mix(uHorizonColor, uGroundColor, pow(-d.y, 0.4));
+    }
+    fragColor = vec4(c.rgb * uTint.rgb, 1.0);
+}
+)";
+
+const char* const kInterfaceVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;  // pixels, origin bottom left
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+    vUv = aUv;
+    vColor = aColor;
+}
+)";
+
+const char* const kInterfaceFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uTexture;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor * texture(uTexture, vUv);
+}
+)";
+
+}  // namespace tb::Shaders

@@ -1,0 +1,79 @@
+#pragma once
+// Images the renderer samples: RGBA8 pixels in CPU memory, rows from the bottom up (uv (0, 0) is
+// the bottom-left corner), uploaded to the GPU when first drawn and again after each change.
+// Render targets are textures a camera draws into; with readBack set their pixels are copied back
+// to the CPU after every render, for pictures that leave the GPU (screenshots, streamed views).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Json.h"
+#include "platform/core/Math.h"
+#include "platform/render/UniqueId.h"
+#include "platform/scene/FieldTraits.h"
+
+namespace tb {
+
+class Engine;
+
+enum class TextureFilter { bilinear, point };
+enum class TextureWrap { clamp, repeat };
+
+class Texture {
+public:
+    Texture(int width, int height);
+    static std::shared_ptr<Texture> RenderTarget(int width, int height);
+    // Decodes PNG or JPEG bytes (a file, a downloaded picture); nullptr with `error` on failure.
+    static std::shared_ptr<Texture> Decode(const uint8_t* data, size_t size, std::string& error);
+    static std::shared_ptr<Texture> LoadFile(const std::string& path, std::string& error);
+
+    std::string name;
+    TextureFilter filter = TextureFilter::bilinear;
+    TextureWrap wrap = TextureWrap::clamp;
+    bool readBack = false;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool isRenderTarget() const { return renderTarget_; }
+    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    // Replaces the picture; the size may change.
+    void SetPixels(int width, int height, std::vector<uint8_t> rgba);
+    // Replaces the picture with decoded PNG or JPEG bytes; false (picture kept) on failure.
+    bool LoadImage(const uint8_t* data, size_t size, std::string& error);
+    Color GetPixel(int x, int y) const;
+    // Counts changes, so the GPU copy knows when to refresh.
+    uint64_t version() const { return version_; }
+    uint64_t uid() const { return uid_.value(); }
+    // Called by the renderer after it read a render target back.
+    void SetReadBackPixels(std::vector<uint8_t> rgba);
+
+private:
+    int width_ = 0, height_ = 0;
+    bool renderTarget_ = false;
+    std::vector<uint8_t> pixels_;
+    uint64_t version_ = 1;
+    UniqueId uid_;
+};
+
+using TextureRef = std::shared_ptr<Texture>;
+
+namespace TextureLibrary {
+// "coin" reads textures/coin.png (or .jpg); named render targets and registered pictures come
+// first. Loaded textures live for the process. nullptr (logged) when there is none.
+TextureRef Get(Engine& engine, const std::string& name);
+// Makes a texture built in code findable by name (a render target shared by a camera and an image).
+void Register(const std::string& name, TextureRef texture);
+}  // namespace TextureLibrary
+
+// Scene data names a texture, or describes a render target: {"renderTarget": [256, 256],
+// "name": "OpponentView", "readBack": true}; the same name elsewhere finds that target.
+template <>
+struct FieldTraits<TextureRef> {
+    static void Read(const Json& j, TextureRef& out, ReferenceReader& refs, const std::string& where);
+    static Json Write(const TextureRef& v);
+    static void Copy(const TextureRef& from, TextureRef& to, const ObjectRemap&) { to = from; }
+};
+
+}  // namespace tb
