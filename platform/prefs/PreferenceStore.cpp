@@ -1,0 +1,284 @@
+#include "platform/prefs/PreferenceStore.h"
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <ctime>
+#include <filesystem>
+
+#include "platform/core/Log.h"
+#include "platform/prefs/DeviceIdentifier.h"
+
+namespace tb {
+namespace {
+
+PreferenceStore* g_current = nullptr;
+
+enum class OpenOutcome { ok, broken, failed };
+
+bool IsBrokenFile(int rc) {
+    int primary = rc & 0xFF;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// One statement without results; reports and classifies a failure.
+OpenOutcome Execute(sqlite3* db, const char* sql, const std::string& path) {
+    char* message = nullptr;
+    int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+    if (rc == SQLITE_OK) return OpenOutcome::ok;
+    std::string reason = message ? message : sqlite3_errstr(rc);
+    sqlite3_free(message);
+    Log::Error("PreferenceStore: " + path + ": " + reason);
+    return IsBrokenFile(rc) ? OpenOutcome::broken : OpenOutcome::failed;
+}
+
+// The first column of the first row of a pragma, "" on failure (rc tells which).
+std::string PragmaText(sqlite3* db, const char* sql, int& rc) {
+    sqlite3_stmt* statement = nullptr;
+    std::string out;
+    rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(statement);
+        if (rc == SQLITE_ROW) {
+            if (const unsigned char* text = sqlite3_column_text(statement, 0))
+                out = reinterpret_cast<const char*>(text);
+            rc = SQLITE_OK;
+        }
+    }
+    sqlite3_finalize(statement);
+    return out;
+}
+
+OpenOutcome OpenDatabase(const std::string& path, sqlite3*& db) {
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        Log::Error("PreferenceStore: cannot open " + path + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+        return IsBrokenFile(rc) ? OpenOutcome::broken : OpenOutcome::failed;
+    }
+    sqlite3_busy_timeout(db, 2000);
+
+    std::string mode = PragmaText(db, "PRAGMA journal_mode=WAL", rc);
+    if (rc != SQLITE_OK || mode != "wal") {
+        Log::Error("PreferenceStore: " + path + ": cannot switch to WAL mode: " +
+                   (rc != SQLITE_OK ? std::string(sqlite3_errmsg(db)) : mode));
+        return IsBrokenFile(rc) ? OpenOutcome::broken : OpenOutcome::failed;
+    }
+    // In WAL mode a committed transaction survives the death of the process at NORMAL; Flush adds
+    // the sync that makes it survive a power cut as well.
+    if (OpenOutcome o = Execute(db, "PRAGMA synchronous=NORMAL", path); o != OpenOutcome::ok) return o;
+    if (OpenOutcome o = Execute(db,
+                                "CREATE TABLE IF NOT EXISTS prefs ("
+                                " key TEXT PRIMARY KEY NOT NULL,"
+                                " value ANY) STRICT, WITHOUT ROWID",
+                                path);
+        o != OpenOutcome::ok)
+        return o;
+    std::string check = PragmaText(db, "PRAGMA quick_check", rc);
+    if (rc != SQLITE_OK || check != "ok") {
+        Log::Error("PreferenceStore: " + path + " fails its check: " +
+                   (rc != SQLITE_OK ? std::string(sqlite3_errmsg(db)) : check));
+        return OpenOutcome::broken;
+    }
+    return OpenOutcome::ok;
+}
+
+// Keeps a damaged store for inspection under a new name, with its journal files.
+void MoveAside(const std::string& path) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::string kept = path + ".broken-" + stamp;
+    std::error_code ec;
+    std::filesystem::rename(path, kept, ec);
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::error_code ignored;
+        if (std::filesystem::exists(path + suffix, ignored)) std::filesystem::rename(path + suffix, kept + suffix, ignored);
+    }
+    if (ec) {
+        Log::Error("PreferenceStore: cannot move the damaged store " + path + " aside: " + ec.message());
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+    } else {
+        Log::Error("PreferenceStore: the damaged store is kept as " + kept + "; starting an empty one");
+    }
+}
+
+}  // namespace
+
+PreferenceStore::Batch& PreferenceStore::Batch::SetString(std::string key, std::string value) {
+    changes_.push_back({std::move(key), std::move(value)});
+    return *this;
+}
+
+PreferenceStore::Batch& PreferenceStore::Batch::SetInt(std::string key, int value) {
+    changes_.push_back({std::move(key), value});
+    return *this;
+}
+
+PreferenceStore::Batch& PreferenceStore::Batch::DeleteKey(std::string key) {
+    changes_.push_back({std::move(key), Deletion{}});
+    return *this;
+}
+
+std::unique_ptr<PreferenceStore> PreferenceStore::Open(const Options& options) {
+    std::error_code ec;
+    std::filesystem::create_directories(options.directory, ec);
+    if (ec) {
+        Log::Error("PreferenceStore: cannot create " + options.directory + ": " + ec.message());
+        return nullptr;
+    }
+    std::unique_ptr<PreferenceStore> store(new PreferenceStore());
+    store->path_ = (std::filesystem::path(options.directory) / kFileName).string();
+
+    for (int attempt = 0;; ++attempt) {
+        OpenOutcome outcome = OpenDatabase(store->path_, store->db_);
+        if (outcome == OpenOutcome::ok && store->Prepare()) break;
+        sqlite3_close_v2(store->db_);
+        store->db_ = nullptr;
+        if (outcome != OpenOutcome::broken || attempt > 0) return nullptr;
+        MoveAside(store->path_);
+    }
+
+    store->deviceIdentifier_ = DeviceIdentifier::Obtain(options.machineIdPath, options.directory);
+    store->previousCurrent_ = g_current;
+    g_current = store.get();
+    return store;
+}
+
+bool PreferenceStore::Prepare() {
+    struct Entry {
+        sqlite3_stmt** slot;
+        const char* sql;
+    };
+    const Entry entries[] = {
+        {&get_, "SELECT value FROM prefs WHERE key = ?1"},
+        {&has_, "SELECT 1 FROM prefs WHERE key = ?1"},
+        {&set_, "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value"},
+        {&delete_, "DELETE FROM prefs WHERE key = ?1"},
+        {&begin_, "BEGIN IMMEDIATE"},
+        {&commit_, "COMMIT"},
+        {&rollback_, "ROLLBACK"},
+    };
+    for (const Entry& e : entries) {
+        if (sqlite3_prepare_v3(db_, e.sql, -1, SQLITE_PREPARE_PERSISTENT, e.slot, nullptr) != SQLITE_OK) {
+            ReportError("cannot prepare a statement");
+            return false;
+        }
+    }
+    return true;
+}
+
+PreferenceStore::~PreferenceStore() {
+    for (sqlite3_stmt* s : {get_, has_, set_, delete_, begin_, commit_, rollback_}) sqlite3_finalize(s);
+    if (db_ && sqlite3_close(db_) != SQLITE_OK) ReportError("cannot close");
+    if (g_current == this) g_current = previousCurrent_;
+}
+
+PreferenceStore* PreferenceStore::Current() { return g_current; }
+
+void PreferenceStore::ReportError(const char* what) const {
+    Log::Error(std::string("PreferenceStore: ") + what + " (" + path_ + "): " + sqlite3_errmsg(db_));
+}
+
+bool PreferenceStore::Run(sqlite3_stmt* statement, const char* what) const {
+    int rc = sqlite3_step(statement);
+    bool ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
+    if (!ok) ReportError(what);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return ok;
+}
+
+std::optional<std::string> PreferenceStore::GetString(std::string_view key) const {
+    sqlite3_bind_text(get_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    std::optional<std::string> out;
+    int rc = sqlite3_step(get_);
+    if (rc == SQLITE_ROW && sqlite3_column_type(get_, 0) == SQLITE_TEXT) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(get_, 0));
+        out.emplace(text, static_cast<size_t>(sqlite3_column_bytes(get_, 0)));
+    } else if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        ReportError("cannot read");
+    }
+    sqlite3_reset(get_);
+    sqlite3_clear_bindings(get_);
+    return out;
+}
+
+std::optional<int> PreferenceStore::GetInt(std::string_view key) const {
+    sqlite3_bind_text(get_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    std::optional<int> out;
+    int rc = sqlite3_step(get_);
+    if (rc == SQLITE_ROW && sqlite3_column_type(get_, 0) == SQLITE_INTEGER) {
+        sqlite3_int64 v = sqlite3_column_int64(get_, 0);
+        if (v >= INT_MIN && v <= INT_MAX) out = static_cast<int>(v);
+    } else if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        ReportError("cannot read");
+    }
+    sqlite3_reset(get_);
+    sqlite3_clear_bindings(get_);
+    return out;
+}
+
+bool PreferenceStore::HasKey(std::string_view key) const {
+    sqlite3_bind_text(has_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    int rc = sqlite3_step(has_);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) ReportError("cannot read");
+    sqlite3_reset(has_);
+    sqlite3_clear_bindings(has_);
+    return rc == SQLITE_ROW;
+}
+
+bool PreferenceStore::WriteOne(const Batch::Change& change) {
+    const std::string& key = change.key;
+    if (std::holds_alternative<Batch::Deletion>(change.value)) {
+        sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        return Run(delete_, "cannot delete");
+    }
+    sqlite3_bind_text(set_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    if (const int* number = std::get_if<int>(&change.value)) {
+        sqlite3_bind_int(set_, 2, *number);
+    } else {
+        const std::string& text = std::get<std::string>(change.value);
+        sqlite3_bind_text(set_, 2, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    }
+    return Run(set_, "cannot write");
+}
+
+bool PreferenceStore::SetString(std::string_view key, std::string_view value) {
+    return WriteOne({std::string(key), std::string(value)});
+}
+
+bool PreferenceStore::SetInt(std::string_view key, int value) { return WriteOne({std::string(key), value}); }
+
+bool PreferenceStore::DeleteKey(std::string_view key) {
+    return WriteOne({std::string(key), Batch::Deletion{}});
+}
+
+bool PreferenceStore::Apply(const Batch& batch) {
+    if (batch.changes_.empty()) return true;
+    if (batch.changes_.size() == 1) return WriteOne(batch.changes_.front());
+    if (!Run(begin_, "cannot begin a transaction")) return false;
+    for (const Batch::Change& change : batch.changes_) {
+        if (!WriteOne(change)) {
+            Run(rollback_, "cannot roll back");
+            return false;
+        }
+    }
+    if (Run(commit_, "cannot commit")) return true;
+    Run(rollback_, "cannot roll back");
+    return false;
+}
+
+bool PreferenceStore::Flush() {
+    // A checkpoint syncs the write-ahead log, copies it into the database and syncs that too.
+    int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY) {
+        ReportError("cannot flush");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tb
