@@ -20,10 +20,13 @@ const char* UsageText() {
            "  --frames N          stop after N frames\n"
            "  --script FILE       play an automation script (docs/automation.md)\n"
            "  --dump-state FILE   write the state dump to FILE at exit\n"
+           "  --screenshot FILE   write a PNG of the last frame to FILE at exit (with --headless it is\n"
+           "                      drawn offscreen; SDL_VIDEODRIVER=offscreen does the same for a window)\n"
            "  --help              show this text\n"
            "\n"
            "Without --seconds or --frames, a headless run ends at the script's quit command, one second\n"
-           "after its last command, or after 60 seconds without a script.\n";
+           "after its last command, or after 60 seconds without a script; a windowed run ends when the\n"
+           "window is closed or the script quits.\n";
 }
 
 std::string DefaultPrefsDir() {
@@ -52,6 +55,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         else if (a == "--log") { if (!value(o.logFile)) return std::nullopt; }
         else if (a == "--script") { if (!value(o.scriptFile)) return std::nullopt; }
         else if (a == "--dump-state") { if (!value(o.dumpStateFile)) return std::nullopt; }
+        else if (a == "--screenshot") { if (!value(o.screenshotFile)) return std::nullopt; }
         else if (a == "--seed" || a == "--seconds" || a == "--frames") {
             if (!value(v)) return std::nullopt;
             char* end = nullptr;

@@ -19,6 +19,7 @@ struct Options {
     std::optional<int64_t> frames;
     std::string scriptFile;
     std::string dumpStateFile;
+    std::string screenshotFile;
 };
 
 // Parses argv; on a bad option returns nothing and sets `error`.

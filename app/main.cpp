@@ -1,4 +1,5 @@
-// The game executable: the desktop game, or with --headless the same loop without a window.
+// The game executable: the desktop game in a window, or with --headless the same engine loop
+// without one, as fast as it runs.
 
 #include <cstdio>
 #include <cstdlib>
@@ -6,11 +7,13 @@
 #include <memory>
 
 #include "app/Options.h"
+#include "app/Runtime.h"
 #include "platform/automation/ScriptPlayer.h"
 #include "platform/automation/StateDump.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/engine/Engine.h"
+#include "platform/render/RenderSystem.h"
 
 namespace {
 
@@ -21,7 +24,6 @@ std::string FindAssets(const tb::Options& o) {
 }
 
 constexpr const char* kFirstScene = "Splash";
-constexpr float kHeadlessFrame = 1.0f / 60.0f;
 
 }  // namespace
 
@@ -37,11 +39,6 @@ int main(int argc, char** argv) {
         std::fputs(tb::UsageText(), stdout);
         return 0;
     }
-    if (!options.headless) {
-        std::fputs("trundlebolt: this build has no desktop window yet; run with --headless (see --help)\n", stderr);
-        return 2;
-    }
-
     std::error_code ec;
     std::filesystem::create_directories(options.prefsDir, ec);
     if (ec) {
@@ -61,28 +58,47 @@ int main(int argc, char** argv) {
         }
     }
 
+    // Declared first, so the window and its GL context outlive the engine's renderer.
+    tb::Runtime runtime;
     tb::Engine engine(FindAssets(options));
     engine.AddAssetRoot(TB_GENERATED_ASSETS_DIR);
+    bool screenshots = !options.screenshotFile.empty();
+    if (script) {
+        for (const auto& c : script->commands) screenshots = screenshots || c.verb == "screenshot";
+    }
+    if (!runtime.Start(engine, options.headless, screenshots, error)) {
+        std::fprintf(stderr, "trundlebolt: %s%s\n", error.c_str(),
+                     options.headless ? "" : " (--headless runs without a window)");
+        return 1;
+    }
+
     bool quit = false;
     tb::ScriptPlayer* player = nullptr;
     if (script) {
         tb::ScriptPlayer::Actions actions;
         actions.dump = [&engine](const std::string& file) { tb::WriteStateDump(engine, file); };
         actions.quit = [&quit] { quit = true; };
+        if (tb::RenderSystem* renderer = runtime.renderer()) {
+            actions.screenshot = [renderer](const std::string& file) { renderer->RequestScreenshot(file); };
+        }
         player = engine.AddSystem(std::make_unique<tb::ScriptPlayer>(engine, std::move(*script), actions));
     }
 
     if (!engine.LoadSceneNow(kFirstScene)) return 1;
 
-    // The end of a run without limits: the script's quit, a second after its last command, or 60 s.
-    double limitSeconds = options.seconds.value_or(player ? player->endTime() + 1.0 : 60.0);
+    // One loop for both modes. A headless run without limits ends at the script's quit, a second
+    // after its last command, or after 60 s; a windowed one when the window closes.
+    double limitSeconds = options.seconds.value_or(!options.headless ? 1e300 : player ? player->endTime() + 1.0 : 60.0);
     if (options.frames && !options.seconds) limitSeconds = 1e300;
     int64_t limitFrames = options.frames.value_or(INT64_MAX);
-    while (!quit && engine.time.frameCount < limitFrames && engine.time.unscaledTime + 1e-9 < limitSeconds) {
-        engine.Frame(kHeadlessFrame);
+    while (!quit && !runtime.closeRequested() && engine.time.frameCount < limitFrames &&
+           engine.time.unscaledTime + 1e-9 < limitSeconds) {
+        engine.Frame(runtime.NextFrameSeconds(engine));
+        runtime.Present();
     }
 
     int status = 0;
     if (!options.dumpStateFile.empty() && !tb::WriteStateDump(engine, options.dumpStateFile)) status = 1;
+    if (!options.screenshotFile.empty() && !runtime.WriteScreenshot(options.screenshotFile)) status = 1;
     return status;
 }
