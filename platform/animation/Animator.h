@@ -54,8 +54,9 @@ private:
     void PlayState(std::string name) { Play(name); }
     void Enter(int state, float normalizedTime);
     bool TryTransitions();
-    bool StepState(int state, float& time, bool& fresh, float seconds);
+    bool TransitionReady(const AnimatorTransitionData& t) const;
     float StateLength(int state) const;
+    float SampleTime(int state, float time) const;
 
     std::vector<std::string> triggers_;
     int current_ = -1;
@@ -67,6 +68,7 @@ private:
     float fadeElapsed_ = 0;
     float fadeDuration_ = 0;
     unsigned generation_ = 0;  // changes whenever the state changes; stops stale events
+    const AnimatorController* entered_ = nullptr;  // the controller current_ indexes into
     AnimationMixer mixer_;
 };
 

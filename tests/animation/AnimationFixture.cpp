@@ -1,0 +1,5 @@
+#include "tests/animation/AnimationFixture.h"
+
+namespace tb::testing {
+TB_COMPONENT(EventProbe)
+}
