@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include "platform/core/Log.h"
+#include "platform/window/LeakSuppressions.h"
 
 namespace tb {
 
@@ -41,6 +42,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         return nullptr;  // the destructor closes the window
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
+    KeepDriverLibrariesLoaded();
     // Vertical sync off: the frame pacer holds the target frame rate.
     SDL_GL_SetSwapInterval(0);
     const char* driver = SDL_GetCurrentVideoDriver();
