@@ -10,6 +10,8 @@
 #include "platform/render/PngFile.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Shaders.h"
+#include "platform/render/FontLibrary.h"
+#include "platform/render/TextRasterizer.h"
 
 namespace tb {
 namespace {
@@ -17,6 +19,7 @@ constexpr int64_t kUnusedFrames = 600;  // GPU copies unused for ten seconds are
 }
 
 RenderSystem::RenderSystem(Engine& engine) : engine_(engine), cache_(std::make_unique<GpuCache>()) {
+    FontLibrary::Instance().SetEngine(&engine);
     ok_ = standard_.Build("standard", Shaders::kStandardVertex, Shaders::kStandardFragment) &&
           sky_.Build("sky", Shaders::kSkyVertex, Shaders::kSkyFragment) && interface_.Init();
     if (!ok_) {
@@ -53,6 +56,7 @@ RenderSystem::RenderSystem(Engine& engine) : engine_(engine), cache_(std::make_u
 }
 
 RenderSystem::~RenderSystem() {
+    FontLibrary::Instance().SetEngine(nullptr);
     cache_.reset();
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
     if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
@@ -91,6 +95,7 @@ void RenderSystem::Render() {
         if (WriteScreenshot(file)) Log::Info("screenshot written to " + file);
     }
     pendingScreenshots_.clear();
+    TextRasterizer::Instance().EndFrame();
     if (frame_ % 60 == 0) cache_->Sweep(frame_, kUnusedFrames);
 }
 
