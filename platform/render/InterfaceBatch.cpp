@@ -1,5 +1,6 @@
 #include "platform/render/InterfaceBatch.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "platform/render/GpuCache.h"
@@ -29,6 +30,8 @@ bool InterfaceBatch::Init() {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(InterfaceVertex, uv)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(InterfaceVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(InterfaceVertex, slot)));
     glBindVertexArray(0);
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &white_);
@@ -49,7 +52,7 @@ void InterfaceBatch::Begin(GpuCache& cache, int screenWidth, int screenHeight, R
     stats_ = &stats;
     width_ = screenWidth;
     height_ = screenHeight;
-    texture_ = nullptr;
+    textures_.clear();
     clip_.reset();
     vertices_.clear();
     indices_.clear();
@@ -62,9 +65,14 @@ void InterfaceBatch::Begin(GpuCache& cache, int screenWidth, int screenHeight, R
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void InterfaceBatch::Use(const Texture* texture) {
-    if (texture != texture_ && !vertices_.empty()) Flush();
-    texture_ = texture;
+float InterfaceBatch::Use(const Texture* texture) {
+    auto it = std::find(textures_.begin(), textures_.end(), texture);
+    if (it == textures_.end()) {
+        if (static_cast<int>(textures_.size()) >= kSlots) Flush();
+        textures_.push_back(texture);
+        it = textures_.end() - 1;
+    }
+    return static_cast<float>(it - textures_.begin());
 }
 
 void InterfaceBatch::Quad(const Texture* texture, Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, Color tint) {
@@ -74,18 +82,21 @@ void InterfaceBatch::Quad(const Texture* texture, Vec2 p0, Vec2 p1, Vec2 uv0, Ve
 void InterfaceBatch::Quad(const Texture* texture, const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& uvs,
                           Color tint) {
     if (tint.a <= 0) return;
-    Use(texture);
+    float slot = Use(texture);
     auto base = static_cast<uint32_t>(vertices_.size());
     auto c = ToBytes(tint);
-    for (size_t i = 0; i < 4; ++i) vertices_.push_back({corners[i], uvs[i], c});
+    for (size_t i = 0; i < 4; ++i) vertices_.push_back({corners[i], uvs[i], c, slot});
     indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
 void InterfaceBatch::Fan(const Texture* texture, const std::vector<InterfaceVertex>& vertices) {
     if (vertices.size() < 3) return;
-    Use(texture);
+    float slot = Use(texture);
     auto base = static_cast<uint32_t>(vertices_.size());
-    vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
+    for (InterfaceVertex v : vertices) {
+        v.slot = slot;
+        vertices_.push_back(v);
+    }
     for (uint32_t i = 1; i + 1 < vertices.size(); ++i) indices_.insert(indices_.end(), {base, base + i, base + i + 1});
 }
 
@@ -99,14 +110,20 @@ void InterfaceBatch::Flush() {
     if (vertices_.empty() || !cache_) {
         vertices_.clear();
         indices_.clear();
+        textures_.clear();
         return;
     }
     program_.Use();
     glUniform2f(program_.Uniform("uScreen"), static_cast<float>(width_), static_cast<float>(height_));
-    glUniform1i(program_.Uniform("uTexture"), 0);
+    static const GLint units[kSlots] = {0, 1, 2, 3, 4, 5, 6, 7};
+    glUniform1iv(program_.Uniform("uTextures"), kSlots, units);
+    for (int i = 0; i < kSlots; ++i) {
+        glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + i));
+        const Texture* t = i < static_cast<int>(textures_.size()) ? textures_[static_cast<size_t>(i)] : nullptr;
+        if (t) cache_->Texture(*t);
+        else glBindTexture(GL_TEXTURE_2D, white_);
+    }
     glActiveTexture(GL_TEXTURE0);
-    if (texture_) cache_->Texture(*texture_);
-    else glBindTexture(GL_TEXTURE_2D, white_);
     if (clip_) {
         glEnable(GL_SCISSOR_TEST);
         glScissor(clip_->x, clip_->y, std::max(clip_->width, 0), std::max(clip_->height, 0));
@@ -126,6 +143,7 @@ void InterfaceBatch::Flush() {
     stats_->triangles += static_cast<int>(indices_.size() / 3);
     vertices_.clear();
     indices_.clear();
+    textures_.clear();
 }
 
 void InterfaceBatch::End() {

@@ -1,6 +1,7 @@
 #pragma once
-// Draws the interface: textured, tinted triangles in screen pixels (origin bottom left), gathered
-// into one draw call per run of the same texture and clip rectangle.
+// Draws the interface: textured, tinted triangles in screen pixels (origin bottom left), in the
+// order given. Up to kSlots different textures share one draw call, so a page of pictures and text
+// lines costs a few calls; a new clip rectangle starts another.
 
 #include <epoxy/gl.h>
 
@@ -22,6 +23,7 @@ struct InterfaceVertex {
     Vec2 position;
     Vec2 uv;
     std::array<uint8_t, 4> color{255, 255, 255, 255};
+    float slot = 0;  // which of the batch's textures; set by the batch
 };
 
 struct ClipRect {
@@ -49,9 +51,11 @@ public:
     void End();
 
     static std::array<uint8_t, 4> ToBytes(Color c);
+    static constexpr int kSlots = 8;
 
 private:
-    void Use(const Texture* texture);
+    // The slot of `texture` in the current batch, flushing first when every slot is taken.
+    float Use(const Texture* texture);
     void Flush();
 
     GlProgram program_;
@@ -60,7 +64,7 @@ private:
     GpuCache* cache_ = nullptr;
     RenderStats* stats_ = nullptr;
     int width_ = 0, height_ = 0;
-    const Texture* texture_ = nullptr;
+    std::vector<const Texture*> textures_;  // null: plain colour
     std::optional<ClipRect> clip_;
     std::vector<InterfaceVertex> vertices_;
     std::vector<uint32_t> indices_;

@@ -107,24 +107,38 @@ const char* const kInterfaceVertex = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;  // pixels, origin bottom left
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aSlot;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
+flat out int vSlot;
 void main() {
     gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
     vUv = aUv;
     vColor = aColor;
+    vSlot = int(aSlot + 0.5);
 }
 )";
 
+// GLSL ES 3.00 cannot index samplers by a varying, hence the chain.
 const char* const kInterfaceFragment = R"(#version 300 es
 precision mediump float;
-uniform sampler2D uTexture;
+uniform sampler2D uTextures[8];
 in vec2 vUv;
 in vec4 vColor;
+flat in int vSlot;
 out vec4 fragColor;
 void main() {
-    fragColor = vColor * texture(uTexture, vUv);
+    vec4 t;
+    if (vSlot == 0) t = texture(uTextures[0], vUv);
+    else if (vSlot == 1) t = texture(uTextures[1], vUv);
+    else if (vSlot == 2) t = texture(uTextures[2], vUv);
+    else if (vSlot == 3) t = texture(uTextures[3], vUv);
+    else if (vSlot == 4) t = texture(uTextures[4], vUv);
+    else if (vSlot == 5) t = texture(uTextures[5], vUv);
+    else if (vSlot == 6) t = texture(uTextures[6], vUv);
+    else t = texture(uTextures[7], vUv);
+    fragColor = vColor * t;
 }
 )";
 
