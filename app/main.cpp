@@ -14,6 +14,10 @@
 #include "platform/core/Random.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/RenderSystem.h"
+#if TB_HAVE_UI
+#include "platform/render/InterfaceRenderer.h"
+#include "platform/ui/UISystem.h"
+#endif
 
 namespace {
 
@@ -71,6 +75,12 @@ int main(int argc, char** argv) {
                      options.headless ? "" : " (--headless runs without a window)");
         return 1;
     }
+
+#if TB_HAVE_UI
+    // The interface before any scene, so its event system updates first; drawn when there is a renderer.
+    tb::UISystem::Install(engine);
+    if (tb::RenderSystem* renderer = runtime.renderer()) tb::InterfaceRenderer::Install(engine, *renderer);
+#endif
 
     bool quit = false;
     tb::ScriptPlayer* player = nullptr;

@@ -100,6 +100,21 @@ void InterfaceBatch::Fan(const Texture* texture, const std::vector<InterfaceVert
     for (uint32_t i = 1; i + 1 < vertices.size(); ++i) indices_.insert(indices_.end(), {base, base + i, base + i + 1});
 }
 
+void InterfaceBatch::Triangles(const Texture* texture, const std::vector<InterfaceVertex>& vertices) {
+    if (vertices.size() < 3) return;
+    float slot = Use(texture);
+    auto base = static_cast<uint32_t>(vertices_.size());
+    for (size_t i = 0; i + 2 < vertices.size(); i += 3) {
+        for (size_t k = 0; k < 3; ++k) {
+            InterfaceVertex v = vertices[i + k];
+            v.slot = slot;
+            vertices_.push_back(v);
+        }
+        auto at = base + static_cast<uint32_t>(i);
+        indices_.insert(indices_.end(), {at, at + 1, at + 2});
+    }
+}
+
 void InterfaceBatch::SetClip(std::optional<ClipRect> clip) {
     if (clip == clip_) return;
     Flush();

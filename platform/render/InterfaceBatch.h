@@ -44,6 +44,8 @@ public:
     void Quad(const Texture* texture, Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, Color tint);
     // Four corners counter-clockwise from the bottom left, for rotated or cut elements.
     void Quad(const Texture* texture, const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& uvs, Color tint);
+    // Triangles, three vertices each (an interface element's mesh).
+    void Triangles(const Texture* texture, const std::vector<InterfaceVertex>& vertices);
     // A fan around `vertices[0]`, for radial fills.
     void Fan(const Texture* texture, const std::vector<InterfaceVertex>& vertices);
     // Later drawing is cut to this rectangle of the screen (nullopt: the whole screen).

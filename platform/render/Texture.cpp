@@ -106,7 +106,9 @@ TextureRef TextureLibrary::Get(Engine& engine, const std::string& name) {
         if (!path.empty()) break;
     }
     if (path.empty()) {
-        Log::Error("no texture named '" + name + "' under textures/");
+        static std::unordered_map<std::string, bool> reported;  // an image drawn every frame logs once
+        if (!reported[name]) Log::Error("no texture named '" + name + "' under textures/");
+        reported[name] = true;
         return nullptr;
     }
     if (auto it = Files().find(path); it != Files().end()) return it->second;
