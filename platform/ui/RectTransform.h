@@ -37,6 +37,7 @@ public:
     UIRect rect;           // local rectangle, relative to the pivot, in this element's own units
     UIRect screenRect;     // on the screen in pixels, origin bottom left, y up
     Vec2 pixelScale{1, 1}; // screen pixels per local unit
+    Vec2 laidOutAnchoredPosition;  // the anchoredPosition those were computed with
     Canvas* canvas = nullptr;
 
     // Size in local units (the computed one: anchors and sizeDelta together).

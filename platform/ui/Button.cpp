@@ -1,0 +1,18 @@
+#include "platform/ui/Button.h"
+
+namespace tb {
+
+bool Button::Press() {
+    if (!IsInteractable()) return false;
+    InvokeAll(onClick);
+    return true;
+}
+
+void Button::Describe(TypeDescriber<Button>& d) {
+    d.Field("interactable", &Button::interactable).Field("onClick", &Button::onClick);
+    d.Operation("Press", &Button::PressOperation);
+}
+
+TB_COMPONENT(Button)
+
+}  // namespace tb

@@ -1,0 +1,5 @@
+#include "tests/ui/UIFixture.h"
+
+namespace tb::testing {
+TB_COMPONENT(CallProbe)
+}
