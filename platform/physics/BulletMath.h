@@ -1,0 +1,62 @@
+#pragma once
+// Private to platform/physics: conversions between the engine's math and Bullet's, and world
+// poses read in one walk up the hierarchy. Include only from .cpp files in this folder.
+
+#include <LinearMath/btTransform.h>
+
+#include "platform/core/Math.h"
+#include "platform/scene/GameObject.h"
+
+namespace tb {
+
+inline btVector3 ToBullet(Vec3 v) { return {v.x, v.y, v.z}; }
+inline Vec3 FromBullet(const btVector3& v) {
+    return {static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())};
+}
+inline btQuaternion ToBullet(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat FromBullet(const btQuaternion& q) {
+    return {static_cast<float>(q.x()), static_cast<float>(q.y()), static_cast<float>(q.z()),
+            static_cast<float>(q.w())};
+}
+
+// Position, rotation and scale in world space, computed exactly as Transform computes them.
+struct Pose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale{1, 1, 1};
+    bool operator==(const Pose&) const = default;
+};
+
+inline Pose WorldPose(const GameObject& object) {
+    const Transform& t = object.transform();
+    Pose p{t.localPosition(), t.localRotation(), t.localScale()};
+    for (const GameObject* o = object.parent(); o; o = o->parent()) {
+        const Transform& u = o->transform();
+        p.position = u.localRotation() * Vec3::Scale(u.localScale(), p.position) + u.localPosition();
+        p.rotation = u.localRotation() * p.rotation;
+        p.scale = Vec3::Scale(u.localScale(), p.scale);
+    }
+    return p;
+}
+
+// The pose of `object` in the space of its ancestor `frame` (identity when they are the same),
+// composed from local values only, so it stays bit-for-bit the same while nothing between them
+// moves.
+inline Pose RelativePose(const GameObject& object, const GameObject& frame) {
+    if (&object == &frame) return {};
+    const Transform& t = object.transform();
+    Pose p{t.localPosition(), t.localRotation(), t.localScale()};
+    for (const GameObject* o = object.parent(); o && o != &frame; o = o->parent()) {
+        const Transform& u = o->transform();
+        p.position = u.localRotation() * Vec3::Scale(u.localScale(), p.position) + u.localPosition();
+        p.rotation = u.localRotation() * p.rotation;
+        p.scale = Vec3::Scale(u.localScale(), p.scale);
+    }
+    return p;
+}
+
+inline btTransform ToBullet(Vec3 position, Quat rotation) {
+    return btTransform(ToBullet(rotation), ToBullet(position));
+}
+
+}  // namespace tb

@@ -1,0 +1,157 @@
+#pragma once
+// Private to platform/physics: the Bullet side of one PhysicsWorld. Include only from .cpp files
+// in this folder.
+//
+// Every collider has its own Bullet collision object (flagged kinematic, so that Bullet wakes
+// bodies it moves against), except the solid colliders of a dynamic body: those are the children
+// of that body's compound shape. A collision object's user pointer is its ObjectTag; every
+// shape's user pointer is its ColliderProxy, which is how contacts and ray hits on compound
+// children find their collider.
+
+#include <memory>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/ColliderShape.h"
+#include "platform/physics/ContactTracker.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsSettings.h"
+
+namespace tb {
+
+class BulletWorld;
+class Collider;
+class Engine;
+class Rigidbody;
+struct BodyProxy;
+struct ColliderProxy;
+
+struct ObjectTag {
+    ColliderProxy* collider = nullptr;  // an object of its own
+    BodyProxy* body = nullptr;          // a dynamic body's compound
+};
+
+struct ColliderProxy {
+    enum class Placement { none, own, compound };
+
+    BulletWorld* world = nullptr;
+    Collider* collider = nullptr;
+    uint32_t id = 0;
+    size_t slot = 0;  // in BulletWorld::colliders_
+    ObjectTag tag;
+
+    BodyProxy* body = nullptr;
+    bool attachmentDirty = true;   // the body it belongs to must be looked up again
+    const GameObject* parentSeen = nullptr;
+
+    // What the Bullet side was built from.
+    Placement placement = Placement::none;
+    ColliderShape built;
+    Vec3 builtScale{1, 1, 1};
+    int layer = 0;
+    bool trigger = false;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;  // Placement::own
+    Pose pose;                                  // of the collider's object at the last sync
+    btTransform childTransform;                 // Placement::compound: relative to the body
+    bool movedSinceStep = false;
+    bool awake = false;  // own object marked active, so Bullet wakes what it touches
+};
+
+struct BodyProxy {
+    BulletWorld* world = nullptr;
+    Rigidbody* rigidbody = nullptr;
+    uint32_t id = 0;
+    size_t slot = 0;  // in BulletWorld::bodies_
+    ObjectTag tag;
+
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    btEmptyShape empty;
+    std::vector<ColliderProxy*> solids;  // the compound's children, in this order
+    bool structureDirty = true;
+    bool inWorld = false;   // dynamic and added to Bullet
+
+    Pose lastWritten;        // what the world last wrote to (or read from) the transform
+    Pose previous, current;  // the last two stepped poses, for interpolation
+    Vec3 velocityBeforeStep;
+
+    bool dynamic() const;
+};
+
+class BulletWorld {
+public:
+    BulletWorld(Engine& engine, const PhysicsSettings& settings);
+    ~BulletWorld();
+    BulletWorld(const BulletWorld&) = delete;
+    BulletWorld& operator=(const BulletWorld&) = delete;
+
+    void Add(Collider& collider);
+    void Remove(Collider& collider);
+    void Add(Rigidbody& rigidbody);
+    void Remove(Rigidbody& rigidbody);
+    // The body's kinematic, gravity, mass or rotation setting changed. A body that turns
+    // kinematic or dynamic comes to rest.
+    void BodyModeChanged(BodyProxy& body, bool kinematicChanged);
+    // Teleports a dynamic body to its transform's pose now.
+    void TeleportToTransform(BodyProxy& body);
+
+    void Step(float dt);
+    void Interpolate(float alpha);
+
+    bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask, RaycastHit& hit,
+                 const Rigidbody* ignore);
+    std::vector<Collider*> OverlapSphere(Vec3 center, float radius, int layerMask);
+
+    Vec3 gravity() const;
+    void SetGravity(Vec3 gravity);
+    const CollisionMatrix& matrix() const { return matrix_; }
+    void SetLayerCollision(int a, int b, bool collide);
+
+    int colliderCount() const { return static_cast<int>(colliders_.size()); }
+    int bodyCount() const { return static_cast<int>(bodies_.size()); }
+    int touchingPairCount() const { return tracker_.pairCount(); }
+
+    // Broadphase rule: may these two objects touch at all?
+    bool MayTouch(const ObjectTag* a, const ObjectTag* b) const;
+
+private:
+    // Brings the Bullet side up to date with the components and transforms. Before a step it
+    // leaves AABB updates to the step; before a query it updates them itself.
+    void Sync(bool forQuery);
+    void SyncCollider(ColliderProxy& c, bool forQuery);
+    void SyncBody(BodyProxy& b);
+    void ResolveAttachment(ColliderProxy& c);
+    void PlaceCollider(ColliderProxy& c, ColliderProxy::Placement placement);
+    void Unplace(ColliderProxy& c);
+    void RebuildBody(BodyProxy& b);
+    void ApplyBodyMode(BodyProxy& b);
+    void WriteBack();
+    void SleepResting();
+    std::vector<PairContact> GatherContacts() const;
+    ColliderProxy* ColliderOf(const btCollisionObject* object, const btCollisionShape* childShape) const;
+
+    Engine& engine_;
+    PhysicsSettings settings_;
+    CollisionMatrix matrix_;
+    bool dirty_ = true;  // something was added, removed or changed since the last sync
+
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btOverlapFilterCallback> filter_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+
+    std::vector<std::unique_ptr<ColliderProxy>> colliders_;
+    std::vector<std::unique_ptr<BodyProxy>> bodies_;
+    std::vector<ColliderProxy*> awake_;
+    ContactTracker tracker_;
+    uint32_t nextId_ = 1;
+    ColliderShape scratch_;
+};
+
+}  // namespace tb

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/physics/Collider.h"
+
+namespace tb {
+
+// Scaled by the largest of its object's three scale factors.
+class SphereCollider : public Collider {
+public:
+    float radius = 0.5f;
+
+    void FillShape(ColliderShape& out) const override;
+    static void Describe(TypeDescriber<SphereCollider>& d);
+};
+
+}  // namespace tb
