@@ -9,7 +9,8 @@ bool Button::Press() {
 }
 
 void Button::Describe(TypeDescriber<Button>& d) {
-    d.Field("interactable", &Button::interactable).Field("onClick", &Button::onClick);
+    d.Field("interactable", &Button::interactable)
+        .Field("automationName", &Button::automationName).Field("onClick", &Button::onClick);
     d.Operation("Press", &Button::PressOperation);
 }
 

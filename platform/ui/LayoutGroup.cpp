@@ -6,6 +6,7 @@
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UIKinds.h"
 
 namespace tb {
 namespace {
@@ -14,8 +15,8 @@ float Axis(Vec2 v, int axis) { return axis == 0 ? v.x : v.y; }
 void SetAxis(Vec2& v, int axis, float value) { (axis == 0 ? v.x : v.y) = value; }
 
 bool TakesPart(const GameObject& child) {
-    if (!child.activeSelf() || !child.GetComponent<RectTransform>()) return false;
-    const LayoutElement* e = child.GetComponent<LayoutElement>();
+    if (!child.activeSelf() || !FirstOfKind<RectTransform>(child, kUIRectTransform)) return false;
+    const LayoutElement* e = FirstOfKind<LayoutElement>(child, kUILayoutElement);
     return !(e && e->enabled() && e->ignoreLayout);
 }
 
@@ -29,13 +30,13 @@ Vec2 CurrentSize(const RectTransform& rt) {
 
 LayoutSizes LayoutSizesOf(const GameObject& child) {
     LayoutSizes s;
-    const RectTransform* rt = child.GetComponent<RectTransform>();
-    const LayoutGroup* group = child.GetComponent<LayoutGroup>();
-    const Text* text = child.GetComponent<Text>();
+    const RectTransform* rt = FirstOfKind<RectTransform>(child, kUIRectTransform);
+    const LayoutGroup* group = FirstOfKind<LayoutGroup>(child, kUILayoutGroup);
+    const Text* text = FirstOfKind<Text>(child, kUIText);
     if (group && group->enabled()) s.preferred = group->PreferredSize();
     else if (text && text->enabled()) s.preferred = {text->PreferredWidth(), text->PreferredHeight()};
     else if (rt) s.preferred = CurrentSize(*rt);
-    if (const LayoutElement* e = child.GetComponent<LayoutElement>(); e && e->enabled()) {
+    if (const auto* e = FirstOfKind<LayoutElement>(child, kUILayoutElement); e && e->enabled()) {
         if (e->minWidth >= 0) s.min.x = e->minWidth;
         if (e->minHeight >= 0) s.min.y = e->minHeight;
         if (e->preferredWidth >= 0) s.preferred.x = e->preferredWidth;
@@ -67,7 +68,7 @@ Vec2 LayoutGroup::PreferredSize() const {
 }
 
 void LayoutGroup::Arrange() {
-    const RectTransform* own = GetComponent<RectTransform>();
+    const RectTransform* own = FirstOfKind<RectTransform>(*gameObject(), kUIRectTransform);
     if (!own) return;
     const int a = axis(), o = 1 - a;
     const bool controlAlong = a == 0 ? childControlWidth : childControlHeight;
@@ -84,7 +85,7 @@ void LayoutGroup::Arrange() {
     std::vector<Item> items;
     for (GameObject* child : gameObject()->children()) {
         if (!TakesPart(*child)) continue;
-        RectTransform* rt = child->GetComponent<RectTransform>();
+        RectTransform* rt = FirstOfKind<RectTransform>(*child, kUIRectTransform);
         items.push_back({rt, LayoutSizesOf(*child), CurrentSize(*rt)});
     }
     if (items.empty()) return;

@@ -25,6 +25,7 @@ const std::vector<TextRun>& Text::ParsedRuns() const {
         parsedColor_ = base;
         parsedRich_ = richText;
         parsed_ = true;
+        ++parseCount_;
         if (richText) parsedRuns_ = RichText::Parse(text, base);
         else parsedRuns_ = text.empty() ? std::vector<TextRun>{} : std::vector<TextRun>{{text, base}};
     }
@@ -49,8 +50,14 @@ float Text::PreferredHeight() const {
 }
 
 void Text::Relayout(float boxWidth, float boxHeight) {
-    runs = ParsedRuns();
-    TextLayoutResult r = LayoutText(runs, Settings(), boxWidth, boxHeight, UISystem::MeasurerFor(engine()));
+    const TextMeasurer& measurer = UISystem::MeasurerFor(engine());
+    const std::vector<TextRun>& parsed = ParsedRuns();
+    LayoutKey key{parseCount_, boxWidth, boxHeight, drawColor.a, font, fontSize, lineSpacing, alignment,
+                  horizontalOverflow, verticalOverflow, &measurer};
+    if (key == laidOut_) return;
+    laidOut_ = key;
+    runs = parsed;
+    TextLayoutResult r = LayoutText(runs, Settings(), boxWidth, boxHeight, measurer);
     for (auto& line : r.lines) {
         for (auto& run : line.runs) run.color.a *= drawColor.a;
     }

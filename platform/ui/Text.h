@@ -56,7 +56,23 @@ private:
     mutable Color parsedColor_;
     mutable bool parsedRich_ = true;
     mutable bool parsed_ = false;
+    mutable unsigned parseCount_ = 0;
     mutable std::vector<TextRun> parsedRuns_;
+
+    // What the current `lines` were laid out for; an unchanged label is not laid out again.
+    struct LayoutKey {
+        unsigned parse = 0;
+        float width = -1, height = -1, alpha = -1;
+        std::string font;
+        int fontSize = 0;
+        float lineSpacing = 0;
+        TextAnchor alignment = TextAnchor::upperLeft;
+        HorizontalWrapMode horizontal = HorizontalWrapMode::wrap;
+        VerticalWrapMode vertical = VerticalWrapMode::truncate;
+        const TextMeasurer* measurer = nullptr;
+        bool operator==(const LayoutKey&) const = default;
+    };
+    LayoutKey laidOut_;
 };
 
 }  // namespace tb

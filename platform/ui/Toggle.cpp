@@ -18,6 +18,7 @@ bool Toggle::Press() {
 
 void Toggle::Describe(TypeDescriber<Toggle>& d) {
     d.Field("interactable", &Toggle::interactable)
+        .Field("automationName", &Toggle::automationName)
         .Field("isOn", &Toggle::isOn)
         .Field("graphic", &Toggle::graphic)
         .Field("onValueChanged", &Toggle::onValueChanged);

@@ -11,6 +11,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UIKinds.h"
 
 namespace tb {
 namespace {
@@ -26,7 +27,7 @@ UIRect ToScreen(const UIRect& local, Vec2 pivotScreen, Vec2 scale) {
 
 void UILayoutPass::CollectCanvases(GameObject& object, std::vector<Canvas*>& out) {
     if (!object.activeInHierarchy()) return;
-    if (Canvas* c = object.GetComponent<Canvas>(); c && c->enabled()) {
+    if (Canvas* c = FirstOfKind<Canvas>(object, kUICanvas); c && c->enabled()) {
         out.push_back(c);  // canvases further down belong to this one
         return;
     }
@@ -48,7 +49,7 @@ void UILayoutPass::Run() {
     for (Canvas* canvas : canvases) {
         float scale = canvas->ScaleFor(engine_.screen.width, engine_.screen.height);
         canvas->scaleFactor = scale;
-        const RectTransform* rt = canvas->GetComponent<RectTransform>();
+        const RectTransform* rt = FirstOfKind<RectTransform>(*canvas->gameObject(), kUIRectTransform);
         Vec2 pivot = rt ? rt->pivot : Vec2{0.5f, 0.5f};
         Vec2 size{width / scale, height / scale};
         Frame root;
@@ -62,8 +63,33 @@ void UILayoutPass::Run() {
 
 void UILayoutPass::Visit(GameObject& object, const Frame& parent, const Frame* rootOverride) {
     if (!object.activeSelf()) return;
+    // One look at the components, by kind.
+    RectTransform* rt = nullptr;
+    ContentSizeFitter* fitter = nullptr;
+    Slider* slider = nullptr;
+    bool mask = false;
+    LayoutGroup* group = nullptr;
+    float groupAlpha = 1;
+    bool groupBlocks = true;
+    unsigned kinds = 0;
+    for (const auto& c : object.components()) {
+        unsigned k = UIKindOf(*c);
+        kinds |= k;
+        if (!k) continue;
+        if ((k & kUIRectTransform) && !rt) rt = static_cast<RectTransform*>(c.get());
+        if (!c->enabled()) continue;
+        if ((k & kUIFitter) && !fitter) fitter = static_cast<ContentSizeFitter*>(c.get());
+        if ((k & kUISlider) && !slider) slider = static_cast<Slider*>(c.get());
+        if ((k & kUILayoutGroup) && !group) group = static_cast<LayoutGroup*>(c.get());
+        if (k & kUIMask) mask = true;
+        if (k & kUICanvasGroup) {
+            const auto* g = static_cast<const CanvasGroup*>(c.get());
+            groupAlpha *= g->alpha;
+            groupBlocks = groupBlocks && g->blocksRaycasts;
+        }
+    }
+
     Frame f = parent;
-    RectTransform* rt = object.GetComponent<RectTransform>();
     const Vec3 ls3 = object.transform().localScale();
     const Vec3 lp3 = object.transform().localPosition();
     const Vec2 localScale{ls3.x, ls3.y}, localPosition{lp3.x, lp3.y};
@@ -72,7 +98,7 @@ void UILayoutPass::Visit(GameObject& object, const Frame& parent, const Frame* r
         f = *rootOverride;
     } else if (rt) {
         rt->parentSize_ = parent.localRect.size();
-        if (auto* fitter = object.GetComponent<ContentSizeFitter>(); fitter && fitter->enabled()) fitter->Fit();
+        if (fitter) fitter->Fit();
         const Vec2 pmin = parent.localRect.min(), psize = parent.localRect.size();
         const Vec2 amin{pmin.x + rt->anchorMin.x * psize.x, pmin.y + rt->anchorMin.y * psize.y};
         const Vec2 amax{pmin.x + rt->anchorMax.x * psize.x, pmin.y + rt->anchorMax.y * psize.y};
@@ -96,36 +122,36 @@ void UILayoutPass::Visit(GameObject& object, const Frame& parent, const Frame* r
         rt->laidOutAnchoredPosition = rt->anchoredPosition;
         rt->canvas = f.canvas;
     }
+    f.alpha *= groupAlpha;
+    f.blocksRaycasts = f.blocksRaycasts && groupBlocks;
+    if (slider) slider->UpdateVisuals();
 
-    for (const CanvasGroup* g : object.GetComponents<CanvasGroup>()) {
-        if (!g->enabled()) continue;
-        f.alpha *= g->alpha;
-        f.blocksRaycasts = f.blocksRaycasts && g->blocksRaycasts;
+    if (kinds & kUIGraphic) {
+        const bool shown = !f.clipped || (f.clip.Intersect(screen).width > 0 && f.clip.Intersect(screen).height > 0);
+        for (const auto& c : object.components()) {
+            unsigned k = UIKindOf(*c);
+            if (!(k & kUIGraphic) || !c->enabled()) continue;
+            auto* g = static_cast<Graphic*>(c.get());
+            g->screenRect = screen;
+            g->pixelScale = f.scale;
+            g->drawColor = g->color;
+            g->drawColor.a *= f.alpha;
+            g->clipped = f.clipped;
+            g->clipRect = f.clip;
+            g->blocksRaycasts = f.blocksRaycasts;
+            g->canvas = f.canvas;
+            g->drawOrder = order_++;
+            if (k & kUIText) static_cast<Text*>(g)->Relayout(f.localRect.width, f.localRect.height);
+            g->visible = shown;
+            if (shown) drawList_.push_back(g);
+        }
     }
-    if (auto* slider = object.GetComponent<Slider>(); slider && slider->enabled()) slider->UpdateVisuals();
 
-    for (const auto& c : object.components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
-        if (!g || !g->enabled()) continue;
-        g->screenRect = screen;
-        g->pixelScale = f.scale;
-        g->drawColor = g->color;
-        g->drawColor.a *= f.alpha;
-        g->clipped = f.clipped;
-        g->clipRect = f.clip;
-        g->blocksRaycasts = f.blocksRaycasts;
-        g->canvas = f.canvas;
-        g->drawOrder = order_++;
-        if (auto* text = dynamic_cast<Text*>(g)) text->Relayout(f.localRect.width, f.localRect.height);
-        g->visible = !f.clipped || (f.clip.Intersect(screen).width > 0 && f.clip.Intersect(screen).height > 0);
-        if (g->visible) drawList_.push_back(g);
-    }
-
-    if (auto* mask = object.GetComponent<RectMask2D>(); mask && mask->enabled()) {
+    if (mask) {
         f.clip = f.clipped ? f.clip.Intersect(screen) : screen;
         f.clipped = true;
     }
-    if (auto* group = object.GetComponent<LayoutGroup>(); group && group->enabled()) group->Arrange();
+    if (group) group->Arrange();
 
     for (GameObject* child : object.children()) Visit(*child, f, nullptr);
 }

@@ -47,8 +47,9 @@ public:
 
     // The top-most raycast target under a screen point, or null.
     GameObject* Raycast(Vec2 screenPoint) const;
-    // Presses the active, interactable Button (or Toggle) whose object is named `name`, copies
-    // answering to their original's name; the top-most when several match. False when none.
+    // Presses the active, interactable Button (or Toggle) whose object is named `name` (copies
+    // answer to their original's name) or whose automationName it is; the top-most when several
+    // match. False when none.
     bool Click(const std::string& name);
 
     EventSystem* eventSystem() const;

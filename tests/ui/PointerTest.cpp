@@ -74,9 +74,12 @@ TEST_F(UITest, ClickByNamePressesActiveInteractableButtonsAndCopies) {
     ASSERT_EQ(copy->name, "High(Clone)");
     high->SetActive(false);
     EXPECT_TRUE(engine.clickHandler("High"));  // the copy answers to its original's name
+    copy->name = "Boost7";
+    copy->GetComponent<Button>()->automationName = "Boost";
+    EXPECT_TRUE(engine.clickHandler("Boost"));
     copy->GetComponent<Button>()->interactable = false;
-    EXPECT_FALSE(engine.clickHandler("High"));
-    EXPECT_EQ(Probe().calls, (Calls{"B", "B"}));
+    EXPECT_FALSE(engine.clickHandler("Boost"));
+    EXPECT_EQ(Probe().calls, (Calls{"B", "B", "B"}));
 }
 
 TEST_F(UITest, PointerEventsReportDownHeldAndUp) {
