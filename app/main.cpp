@@ -14,6 +14,7 @@
 #include "platform/core/Random.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/RenderSystem.h"
+#include "state/StartUp.h"
 #if TB_HAVE_UI
 #include "platform/render/InterfaceRenderer.h"
 #include "platform/ui/UISystem.h"
@@ -62,10 +63,15 @@ int main(int argc, char** argv) {
         }
     }
 
+    // Opened before the engine, so that it outlives every component that may still save.
+    std::unique_ptr<tb::PreferenceStore> prefs = tb::StartUp::OpenPreferences(options.prefsDir);
+    if (!prefs) return 1;
+
     // Declared first, so the window and its GL context outlive the engine's renderer.
     tb::Runtime runtime;
     tb::Engine engine(FindAssets(options));
     engine.AddAssetRoot(TB_GENERATED_ASSETS_DIR);
+    tb::StartUp::Prepare(engine);
     bool screenshots = !options.screenshotFile.empty();
     if (script) {
         for (const auto& c : script->commands) screenshots = screenshots || c.verb == "screenshot";

@@ -28,8 +28,8 @@
 
 namespace tb {
 
-// Calls from the model into subsystems that fill them in when they are built. An unset hook
-// leaves its step out; nothing pretends to have done it.
+// Calls from the model and the start-up into subsystems that fill them in when they are built.
+// An unset hook leaves its step out; nothing pretends to have done it.
 struct ModulesHooks {
     // The start-up language choice from "SaveCheckLanguage", the device language and
     // "SaveSetLanguage" (step 7 of LoadDataSave); it sets indexLanguage and autoCheckLang. Unset:
@@ -38,9 +38,13 @@ struct ModulesHooks {
     // The two-letter code of a language index, stored under "SaveSetLanguage". Unset or "": the
     // settings writer leaves that key as it is.
     std::function<std::string(int indexLanguage)> languageCode;
-    // The localised "No name" text of a language, which replaces an fbName of "Null" at load.
-    // Unset: fbName stays "Null".
-    std::function<std::string(int indexLanguage)> noNameText;
+    // A text of the localisation tables by key ("topNoName", "topLoading", "menuWaitMoment") in a
+    // language. Unset: texts stay as they are ("Null" names, the scene's labels).
+    std::function<std::string(const std::string& key, int indexLanguage)> text;
+    // Hands the flags and the two font sets of every language to the localisation tables.
+    std::function<void(const std::vector<Sprite>& listIconLang, const std::vector<std::string>& listFontLangA,
+                       const std::vector<std::string>& listFontLangB)>
+        setLanguageResources;
     // Load the active mission or challenge goal into the run counters (ResetGame step 2).
     std::function<void()> resetMissions;
     std::function<void()> resetChallenge;

@@ -94,7 +94,7 @@ void Modules::LoadDataSave() {
     // 7. The language.
     if (hooks().chooseLanguage) hooks().chooseLanguage();
     if (indexLanguage < 0) indexLanguage = 0;
-    if (fbName == "Null" && hooks().noNameText) fbName = hooks().noNameText(indexLanguage);
+    if (fbName == "Null" && hooks().text) fbName = hooks().text("topNoName", indexLanguage);
 
     // 8. Settings.
     volumeBackground = LoadNumber("SaveSetVolumeBG", "1");

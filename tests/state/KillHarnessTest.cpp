@@ -131,12 +131,22 @@ TEST_F(KillHarness, EveryValueReadsAsItsOldOrItsNewValueAfterAKill) {
         }
         close(pipeFds[1]);
 
-        // One kill in eight lands while the store opens (and recovers); the others while writing.
+        // One kill in eight lands while the store opens (and recovers); the others after a few
+        // writes, at a random moment of the next one, whatever the speed of the disk.
         if (random() % 8 != 0) {
-            int first = 0;
-            if (read(pipeFds[0], &first, sizeof first) == sizeof first && first == kReady) {
-                std::this_thread::sleep_for(std::chrono::microseconds(random() % 6000));
+            int n = 0;
+            for (int acks = static_cast<int>(random() % 4); acks >= 0;) {
+                if (read(pipeFds[0], &n, sizeof n) != sizeof n) break;
+                if (n == kReady) {
+                    --acks;
+                    continue;
+                }
+                ASSERT_EQ(n, acknowledged + 1);
+                acknowledged = n;
+                ++writesSeen;
+                --acks;
             }
+            std::this_thread::sleep_for(std::chrono::microseconds(random() % 1500));
         }
         ASSERT_EQ(::kill(pid, SIGKILL), 0);
         int status = 0;

@@ -263,12 +263,12 @@ TEST_F(StateTest, TheLanguageIsChosenAfterTheUnlocksAndBeforeTheSettings) {
         seenVolume = Modules::volumeBackground;
         Modules::indexLanguage = -3;
     };
-    Modules::hooks().noNameText = [](int index) { return "No name " + std::to_string(index); };
+    Modules::hooks().text = [](const std::string& key, int index) { return key + " " + std::to_string(index); };
     Modules::LoadDataSave();
     EXPECT_EQ(seenFacebook, "Yes");
     EXPECT_EQ(seenVolume, 1);
     EXPECT_EQ(Modules::indexLanguage, 0);
-    EXPECT_EQ(Modules::fbName, "No name 0");
+    EXPECT_EQ(Modules::fbName, "topNoName 0");
     Modules::fbName = "Ana";
     Modules::LoadDataSave();
     EXPECT_EQ(Modules::fbName, "Ana");
