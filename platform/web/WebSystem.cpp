@@ -3,6 +3,10 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
+#include <optional>
+#include <system_error>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -24,6 +28,13 @@ struct WebSystem::Transfer {
     bool overLimit = false;
     float timeoutSeconds = 0;
     char errorText[CURL_ERROR_SIZE] = {};
+};
+
+struct WebSystem::Decode {
+    WebRequestRef request;
+    long status = 0;
+    std::string method;
+    std::future<std::pair<std::optional<WebPicture>, std::string>> result;
 };
 
 namespace {
@@ -90,6 +101,12 @@ WebSystem::~WebSystem() {
     for (auto& t : transfers) {
         Release(*t);
         t->request->Finish(0, "", "cancelled");
+    }
+    auto decodes = std::move(decodes_);
+    decodes_.clear();
+    for (auto& d : decodes) {
+        d->result.wait();
+        d->request->Finish(0, "", "cancelled");
     }
     if (multi_) curl_multi_cleanup(multi_);
 }
@@ -173,9 +190,14 @@ size_t WebSystem::WriteBody(char* data, size_t size, size_t count, void* user) {
 }
 
 void WebSystem::Abort(const WebRequestRef& request) {
+    if (!request || request->isDone()) return;
     auto it = std::find_if(transfers_.begin(), transfers_.end(),
                            [&](const auto& t) { return t->request == request; });
-    if (it == transfers_.end()) return;
+    if (it == transfers_.end()) {
+        // Being decoded: the request ends now and the worker's picture is dropped when it arrives.
+        request->Finish(0, "", "aborted");
+        return;
+    }
     std::unique_ptr<Transfer> t = std::move(*it);
     transfers_.erase(it);
     Release(*t);
@@ -183,7 +205,15 @@ void WebSystem::Abort(const WebRequestRef& request) {
 }
 
 void WebSystem::Poll(int waitMilliseconds) {
-    if (!multi_ || transfers_.empty()) return;
+    if (!decodes_.empty()) FinishDecodes();
+    if (!multi_ || transfers_.empty()) {
+        // Tools without a frame loop wait for the decoder instead of the network.
+        if (waitMilliseconds > 0 && !decodes_.empty()) {
+            decodes_.front()->result.wait_for(std::chrono::milliseconds(waitMilliseconds));
+            FinishDecodes();
+        }
+        return;
+    }
     if (waitMilliseconds > 0) curl_multi_poll(multi_, nullptr, 0, waitMilliseconds, nullptr);
     int running = 0;
     curl_multi_perform(multi_, &running);
@@ -218,18 +248,53 @@ void WebSystem::Complete(Transfer& t, int curlResult) {
         error = "HTTP " + std::to_string(status);
     }
 
-    WebRequest& request = *t.request;
     if (error.empty() && t.kind == Kind::picture) {
-        auto picture = PictureDecoder::Decode(reinterpret_cast<const uint8_t*>(t.body.data()), t.body.size(), error);
-        if (picture) request.picture_ = std::move(*picture);
+        auto decode = std::make_unique<Decode>();
+        decode->request = t.request;
+        decode->status = status;
+        decode->method = t.method;
+        auto work = [body = std::move(t.body)] {
+            std::string decodeError;
+            auto picture = PictureDecoder::Decode(reinterpret_cast<const uint8_t*>(body.data()), body.size(), decodeError);
+            return std::make_pair(std::move(picture), std::move(decodeError));
+        };
+        try {
+            decode->result = std::async(std::launch::async, std::move(work));
+        } catch (const std::system_error&) {
+            std::promise<std::pair<std::optional<WebPicture>, std::string>> failed;
+            failed.set_value({std::nullopt, "no worker thread to decode the picture"});
+            decode->result = failed.get_future();
+        }
+        decodes_.push_back(std::move(decode));
+        return;
     }
     if (!error.empty()) {
-        Log::Error(std::string("web: ") + t.method + " " + request.safeAddress() + " failed: " + error);
+        Log::Error(std::string("web: ") + t.method + " " + t.request->safeAddress() + " failed: " + error);
     }
     std::string text = t.kind == Kind::text ? std::move(t.body) : std::string();
     // The transfer owns the only guaranteed reference; keep the request alive through its callback.
     WebRequestRef keep = t.request;
     keep->Finish(status, std::move(text), std::move(error));
+}
+
+void WebSystem::FinishDecodes() {
+    for (size_t i = 0; i < decodes_.size();) {
+        Decode& d = *decodes_[i];
+        if (d.result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++i;
+            continue;
+        }
+        std::unique_ptr<Decode> done = std::move(decodes_[i]);
+        decodes_.erase(decodes_.begin() + static_cast<std::ptrdiff_t>(i));
+        auto [picture, error] = done->result.get();
+        if (done->request->isDone()) continue;  // aborted meanwhile
+        if (picture) {
+            done->request->picture_ = std::move(*picture);
+        } else {
+            Log::Error("web: " + done->method + " " + done->request->safeAddress() + " failed: " + error);
+        }
+        done->request->Finish(done->status, "", std::move(error));
+    }
 }
 
 void WebSystem::Release(Transfer& t) {

@@ -1,13 +1,15 @@
 #pragma once
 // Web requests on libcurl's multi interface. Transfers advance without blocking when the engine
 // polls the system once a frame (its input phase), so every answer is delivered on the main
-// thread before the frame's updates and routines run.
+// thread before the frame's updates and routines run. Downloaded pictures are decoded on a worker
+// thread (a large one takes tens of milliseconds) and delivered by a later poll.
 //
 // Every request has a time limit and follows at most a few redirects; only http and https are
 // accepted, for the first address and for every redirect. Picture downloads are limited to 2 MB
 // and 2048x2048 pixels. A failure of any kind ends the request with an error text, never a crash.
 // Addresses are logged without their query, which may carry access keys.
 
+#include <future>
 #include <memory>
 #include <string>
 #include <utility>
@@ -55,7 +57,8 @@ public:
     // Advances every transfer and completes the finished ones. waitMilliseconds > 0 first waits up
     // to that long for network activity (tools and tests that have no frame loop).
     void Poll(int waitMilliseconds = 0);
-    size_t pendingCount() const { return transfers_.size(); }
+    // Requests not yet done: transfers, and pictures being decoded.
+    size_t pendingCount() const { return transfers_.size() + decodes_.size(); }
 
     void PollInput() override { Poll(); }
 
@@ -64,12 +67,15 @@ private:
     enum class Kind { text, picture };
     WebRequestRef Start(Kind kind, const std::string& address, const std::string* postBody,
                         const WebRequestOptions& options);
+    struct Decode;
     void Complete(Transfer& transfer, int curlResult);
+    void FinishDecodes();
     void Release(Transfer& transfer);
     static size_t WriteBody(char* data, size_t size, size_t count, void* transfer);
 
     CURLM* multi_ = nullptr;
     std::vector<std::unique_ptr<Transfer>> transfers_;
+    std::vector<std::unique_ptr<Decode>> decodes_;
 };
 
 // The address without user information, query or fragment: "https://host/path".
