@@ -2,6 +2,8 @@
 // Private to platform/physics: conversions between the engine's math and Bullet's, and world
 // poses read in one walk up the hierarchy. Include only from .cpp files in this folder.
 
+#include <cstdint>
+
 #include <LinearMath/btTransform.h>
 
 #include "platform/core/Math.h"
@@ -27,15 +29,19 @@ struct Pose {
     bool operator==(const Pose&) const = default;
 };
 
-inline Pose WorldPose(const GameObject& object) {
+// `ancestry`, when given, receives a value that changes whenever the chain of parents does.
+inline Pose WorldPose(const GameObject& object, uintptr_t* ancestry = nullptr) {
     const Transform& t = object.transform();
     Pose p{t.localPosition(), t.localRotation(), t.localScale()};
+    uintptr_t chain = 0;
     for (const GameObject* o = object.parent(); o; o = o->parent()) {
+        chain = chain * 31 + reinterpret_cast<uintptr_t>(o);
         const Transform& u = o->transform();
         p.position = u.localRotation() * Vec3::Scale(u.localScale(), p.position) + u.localPosition();
         p.rotation = u.localRotation() * p.rotation;
         p.scale = Vec3::Scale(u.localScale(), p.scale);
     }
+    if (ancestry) *ancestry = chain;
     return p;
 }
 

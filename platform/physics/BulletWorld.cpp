@@ -88,7 +88,7 @@ void BulletWorld::Add(Collider& collider) {
     p->id = nextId_++;
     p->slot = colliders_.size();
     p->tag.collider = p.get();
-    p->parentSeen = collider.gameObject()->parent();
+    WorldPose(*collider.gameObject(), &p->ancestry);
     collider.proxy_ = p.get();
     colliders_.push_back(std::move(p));
     dirty_ = true;
@@ -97,6 +97,7 @@ void BulletWorld::Add(Collider& collider) {
 void BulletWorld::Remove(Collider& collider) {
     ColliderProxy* p = collider.proxy_;
     if (!p) return;
+    WakePartnersOf(*p);
     Unplace(*p);
     collider.proxy_ = nullptr;
     uint32_t id = p->id;
@@ -221,6 +222,13 @@ void BulletWorld::ResolveAttachment(ColliderProxy& c) {
         c.body = found;
     }
     c.attachmentDirty = false;
+}
+
+void BulletWorld::WakePartnersOf(const ColliderProxy& c) {
+    tracker_.ForEachPartner(c.id, [](Collider& partner) {
+        ColliderProxy* p = partner.proxy_;
+        if (p && p->body && p->body->inWorld) p->body->body->activate(true);
+    });
 }
 
 void BulletWorld::Unplace(ColliderProxy& c) {

@@ -45,7 +45,7 @@ struct ColliderProxy {
 
     BodyProxy* body = nullptr;
     bool attachmentDirty = true;   // the body it belongs to must be looked up again
-    const GameObject* parentSeen = nullptr;
+    uintptr_t ancestry = 0;        // of the parents at the last sync; a change means re-parenting
 
     // What the Bullet side was built from.
     Placement placement = Placement::none;
@@ -127,6 +127,8 @@ private:
     void ResolveAttachment(ColliderProxy& c);
     void PlaceCollider(ColliderProxy& c, ColliderProxy::Placement placement);
     void Unplace(ColliderProxy& c);
+    // Bodies resting against a collider that goes away would otherwise sleep on in mid-air.
+    void WakePartnersOf(const ColliderProxy& c);
     void RebuildBody(BodyProxy& b);
     void ApplyBodyMode(BodyProxy& b);
     void WriteBack();

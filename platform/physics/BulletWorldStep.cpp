@@ -46,8 +46,10 @@ void BulletWorld::Sync(bool forQuery) {
 void BulletWorld::SyncCollider(ColliderProxy& c, bool forQuery) {
     const Collider& collider = *c.collider;
     const GameObject& object = *collider.gameObject();
-    if (object.parent() != c.parentSeen) {
-        c.parentSeen = object.parent();
+    uintptr_t ancestry = 0;
+    Pose pose = WorldPose(object, &ancestry);
+    if (ancestry != c.ancestry) {
+        c.ancestry = ancestry;
         c.attachmentDirty = true;
     }
     if (c.attachmentDirty) ResolveAttachment(c);
@@ -57,13 +59,13 @@ void BulletWorld::SyncCollider(ColliderProxy& c, bool forQuery) {
     scratch_.points.clear();
     scratch_ = ColliderShape{ColliderShape::Kind::box, {}, {1, 1, 1}, 0.5f, 2, 1, std::move(scratch_.points)};
     collider.FillShape(scratch_);
-    Pose pose = WorldPose(object);
     using Placement = ColliderProxy::Placement;
     Placement wanted = Placement::own;
     if (scratch_.kind == ColliderShape::Kind::convex && scratch_.points.empty()) wanted = Placement::none;
     else if (c.body && c.body->dynamic() && !collider.isTrigger) wanted = Placement::compound;
 
     if (wanted != c.placement || scratch_ != c.built || pose.scale != c.builtScale || collider.isTrigger != c.trigger) {
+        WakePartnersOf(c);
         Unplace(c);
         c.built = scratch_;
         c.builtScale = pose.scale;

@@ -32,6 +32,8 @@ void ContactTracker::Update(std::vector<PairContact> now) {
     size_t i = 0;
     for (PairContact& c : now) {
         while (i < pairs_.size() && pairs_[i].key < c.key) ended.push_back(&pairs_[i++]);
+        // A collider that turned into a trigger, or back, ends one kind of pair and begins the other.
+        if (i < pairs_.size() && pairs_[i].key == c.key && pairs_[i].trigger != c.trigger) ended.push_back(&pairs_[i++]);
         Pair p;
         if (i < pairs_.size() && pairs_[i].key == c.key) {
             p.serial = pairs_[i++].serial;

@@ -42,9 +42,14 @@ public:
     void Deliver();
 
     int pairCount() const { return static_cast<int>(pairs_.size()); }
+    // Calls fn(Collider&) for every live collider touching the one with this id.
     template <class Fn>
-    void ForEachPair(Fn&& fn) const {
-        for (const Pair& p : pairs_) fn(p.key);
+    void ForEachPartner(uint32_t colliderId, Fn&& fn) const {
+        for (const Pair& p : pairs_) {
+            bool first = static_cast<uint32_t>(p.key >> 32) == colliderId;
+            if (!first && static_cast<uint32_t>(p.key) != colliderId) continue;
+            if (Collider* other = (first ? p.b : p.a).Get()) fn(*other);
+        }
     }
 
 private:

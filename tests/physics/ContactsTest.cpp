@@ -54,6 +54,7 @@ TEST_F(PhysicsTest, BoxLandsOnAScrollingPlatformRidesItAndLeavesWhenItHasPassed)
 
 struct SideCase {
     const char* name;
+    friend void PrintTo(const SideCase& c, std::ostream* os) { *os << c.name; }
     Vec3 velocity;  // towards the wall
     float yaw;      // of the box's object
 };
@@ -105,6 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Sides, SideContactTest,
 
 struct TriggerCase {
     const char* name;
+    friend void PrintTo(const TriggerCase& c, std::ostream* os) { *os << c.name; }
     const char* runnerBody;  // components that make the runner move
     bool events;
 };
@@ -141,6 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct LeaveCase {
     const char* name;
+    friend void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
     void (*leave)(Engine&, GameObject& floor, GameObject& box);
     std::vector<std::string> expected;
     bool boxFalls;
@@ -153,9 +156,11 @@ TEST_P(LeaveTest, ColliderThatLeavesEndsItsContactsOnce) {
     LoadScene(R"([{"name": "Floor", "components": [{"type": "BoxCollider", "size": [10, 1, 10]}, {"type": "ContactRecorder"}]},
                   {"name": "Box", "position": [0, 1, 0], "components": [{"type": "Rigidbody"}, {"type": "BoxCollider"},
                                                                        {"type": "ContactRecorder"}]}])");
-    Steps(10);
+    // Long enough for the box to fall asleep: whatever ends its support must wake it.
+    Steps(150);
     ASSERT_THAT(TakeLog(), ElementsAre("Floor.CollisionEnter:Box", "Box.CollisionEnter:Floor"));
     ASSERT_EQ(engine.GetSystem<PhysicsWorld>()->touchingPairCount(), 1);
+    ASSERT_TRUE(Get<Rigidbody>("Box").IsSleeping());
 
     c.leave(engine, Object("Floor"), Object("Box"));
     Steps(1);

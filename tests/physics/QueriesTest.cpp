@@ -23,6 +23,7 @@ constexpr const char* kTower = R"([
 
 struct RayCase {
     const char* name;
+    friend void PrintTo(const RayCase& c, std::ostream* os) { *os << c.name; }
     Vec3 origin;
     Vec3 direction;
     float maxDistance;
@@ -123,6 +124,7 @@ TEST_F(PhysicsTest, CollidersFollowTheirObjectsIncludingAShrunkBodyChild) {
 
 struct BoundsCase {
     const char* name;
+    friend void PrintTo(const BoundsCase& c, std::ostream* os) { *os << c.name; }
     const char* object;  // scene data of one object named "X"
     Vec3 center;
     Vec3 extents;
