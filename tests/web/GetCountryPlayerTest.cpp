@@ -84,14 +84,18 @@ protected:
         location = static_cast<ScriptedLocation*>(
             engine.AddSystem<LocationService>(std::make_unique<ScriptedLocation>()));
         server.server.Get("/maps/api/geocode/xml", [this](const httplib::Request& q, httplib::Response& r) {
+            std::string body;
+            int delay = 0;
             {
                 std::lock_guard lock(mutex);
                 ++requests;
                 query = q.target.substr(q.target.find('?') + 1);
+                body = answer;
+                r.status = httpStatus;
+                delay = delayMs;
             }
-            if (delayMs) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-            r.status = httpStatus;
-            r.set_content(answer, "application/xml");
+            if (delay) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+            r.set_content(body, "application/xml");
         });
         server.Start();
     }
@@ -119,20 +123,37 @@ protected:
     }
     std::string Stored() const { return SaveLoadData::LoadData("CodeCountry", true); }
 
-    // The server outlives the engine, whose web system closes the kept-alive connections first.
-    LoopbackServer server;
-    TempDir dir;
-    Engine engine;
-    std::unique_ptr<PreferenceStore> store;
-    ScriptedLocation* location = nullptr;
-    std::optional<std::string> savedLcAll;
+    // What the geocoder answers, guarded by the mutex: the server reads it on its own threads.
+    void Respond(std::string body, int status, int delay) {
+        std::lock_guard lock(mutex);
+        answer = std::move(body);
+        httpStatus = status;
+        delayMs = delay;
+    }
+    int Requests() {
+        std::lock_guard lock(mutex);
+        return requests;
+    }
+    std::string Query() {
+        std::lock_guard lock(mutex);
+        return query;
+    }
 
+    // Destroyed in reverse: the engine first (its web system closes the kept-alive connections),
+    // then the server (waiting for its handlers), then what the handlers read.
     std::mutex mutex;
     int requests = 0;
     std::string query;
     std::string answer = kVietnam;
     int httpStatus = 200;
     int delayMs = 0;
+
+    LoopbackServer server;
+    TempDir dir;
+    Engine engine;
+    std::unique_ptr<PreferenceStore> store;
+    ScriptedLocation* location = nullptr;
+    std::optional<std::string> savedLcAll;
     std::string key;
 };
 
@@ -158,7 +179,7 @@ TEST_F(GetCountryPlayerTest, WithLocationOffTheLanguageGuessIsStoredOnce) {
     setenv("LC_ALL", "cs_CZ.UTF-8", 1);
     RunDetection();
     EXPECT_EQ(Stored(), "DE");
-    EXPECT_EQ(requests, 0);
+    EXPECT_EQ(Requests(), 0);
 }
 
 TEST_F(GetCountryPlayerTest, AStoredNullIsReplacedByTheGuess) {
@@ -174,8 +195,8 @@ TEST_F(GetCountryPlayerTest, TheGeocodedCountryReplacesTheGuess) {
     location->position = {-33.5, 151.25};
     RunDetection();
     EXPECT_EQ(Stored(), "VN");
-    EXPECT_EQ(requests, 1);
-    EXPECT_EQ(query, "latlng=-33.5,151.25&sensor=true&key=k3y%2Fwith%2Bodd%26chars");
+    EXPECT_EQ(Requests(), 1);
+    EXPECT_EQ(Query(), "latlng=-33.5,151.25&sensor=true&key=k3y%2Fwith%2Bodd%26chars");
     EXPECT_EQ(location->stops, 1);
 }
 
@@ -215,12 +236,10 @@ TEST_F(GetCountryPlayerTest, EveryFailureLeavesTheStoredCodeAsItWas) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SaveLoadData::SaveData("CodeCountry", "FR", true);
-        answer = c.answer;
-        httpStatus = c.status;
-        delayMs = c.delayMs;
-        const int before = requests;
+        Respond(c.answer, c.status, c.delayMs);
+        const int before = Requests();
         RunDetection();
-        EXPECT_EQ(requests, before + 1);
+        EXPECT_EQ(Requests(), before + 1);
         EXPECT_EQ(Stored(), "FR");
     }
 }
@@ -239,11 +258,11 @@ TEST_F(GetCountryPlayerTest, ALocationServiceThatNeverSettlesIsGivenUpAfterTwent
         SaveLoadData::SaveData("CodeCountry", "FR", true);
         location->initializingPolls = c.initializingPolls;
         location->afterwards = c.afterwards;
-        const int before = requests;
+        const int before = Requests();
         const int stopsBefore = location->stops;
         const double started = engine.time.time;
         RunDetection();
-        EXPECT_EQ(requests - before, c.requests);
+        EXPECT_EQ(Requests() - before, c.requests);
         EXPECT_EQ(location->stops - stopsBefore, 1);
         EXPECT_EQ(Stored(), c.requests ? "VN" : "FR");
         if (c.initializingPolls > 20) {
@@ -256,10 +275,9 @@ TEST_F(GetCountryPlayerTest, TheAccessKeyNeverReachesTheLog) {
     const std::string logPath = dir / "engine.log";
     Log::OpenFile(logPath);
     key = "SECRET-KEY-42";
-    httpStatus = 403;
+    Respond(kVietnam, 403, 0);
     RunDetection();
-    answer = "<broken";
-    httpStatus = 200;
+    Respond("<broken", 200, 0);
     RunDetection();
     Log::CloseFile();
     std::stringstream log;
