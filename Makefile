@@ -5,6 +5,9 @@
 # make bench  the benchmarks
 
 JOBS ?= $(shell nproc)
+# Clones in other folders share the compiler cache.
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
 
 .PHONY: all deps configure play test asan bench clean format
 
