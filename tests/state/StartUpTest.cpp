@@ -275,6 +275,7 @@ TEST_F(StartUpTest, TheDebugReadOutKeepsItsLastThirtyLines) {
 }
 
 TEST_F(StartUpTest, TheGameGoesFromTheSplashThroughLoadingToMainGame) {
+    Modules::hooks() = installedHooks;  // as in the game
     SaveLoadData::khoaBiMat.clear();
     StartUp::Prepare(engine);
     EXPECT_EQ(SaveLoadData::khoaBiMat.size(), 6u);  // the deployment's initial key

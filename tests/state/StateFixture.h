@@ -22,7 +22,8 @@ inline constexpr const char* kMachineB = "fedcba9876543210fedcba9876543210";
 
 class StateTest : public ::testing::Test {
 protected:
-    StateTest() : engine(TB_ASSETS_DIR) {
+    // The hooks that other subsystems installed are put aside, so each test sets only its own.
+    StateTest() : engine(TB_ASSETS_DIR), installedHooks(Modules::hooks()) {
         Log::SetQuiet(true);
         ModulesFields::RestoreDefaults();
         Modules::hooks() = {};
@@ -32,7 +33,7 @@ protected:
     ~StateTest() override {
         store.reset();
         ModulesFields::RestoreDefaults();
-        Modules::hooks() = {};
+        Modules::hooks() = installedHooks;
         Log::SetQuiet(false);
     }
 
@@ -53,6 +54,7 @@ protected:
 
     TempDir dir;
     Engine engine;
+    ModulesHooks installedHooks;
     std::unique_ptr<PreferenceStore> store;
 };
 
