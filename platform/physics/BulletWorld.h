@@ -123,7 +123,7 @@ private:
     // leaves AABB updates to the step; before a query it updates them itself.
     void Sync(bool forQuery);
     void SyncCollider(ColliderProxy& c, bool forQuery);
-    void SyncBody(BodyProxy& b);
+    void SyncBody(BodyProxy& b, bool forQuery);
     void ResolveAttachment(ColliderProxy& c);
     void PlaceCollider(ColliderProxy& c, ColliderProxy::Placement placement);
     void Unplace(ColliderProxy& c);

@@ -40,7 +40,7 @@ void BulletWorld::Sync(bool forQuery) {
     dirty_ = false;
     // Slots may be reordered while colliders are placed, never added or removed.
     for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i], forQuery);
-    for (auto& b : bodies_) SyncBody(*b);
+    for (auto& b : bodies_) SyncBody(*b, forQuery);
 }
 
 void BulletWorld::SyncCollider(ColliderProxy& c, bool forQuery) {
@@ -96,7 +96,7 @@ void BulletWorld::SyncCollider(ColliderProxy& c, bool forQuery) {
     }
 }
 
-void BulletWorld::SyncBody(BodyProxy& b) {
+void BulletWorld::SyncBody(BodyProxy& b, bool forQuery) {
     if (!b.dynamic()) return;
     if (b.structureDirty) RebuildBody(b);
     const GameObject& object = *b.rigidbody->gameObject();
@@ -109,16 +109,18 @@ void BulletWorld::SyncBody(BodyProxy& b) {
         b.body->activate(true);
         b.inWorld = true;
         b.lastWritten = b.previous = b.current = pose;
-    } else if (!SamePlace(pose, b.lastWritten)) {
+    }
+    bool moved = false;
+    if (!SamePlace(pose, b.lastWritten)) {
         // Moved in code since the simulation last wrote it: a teleport.
         btTransform t = ToBullet(pose.position, pose.rotation);
         b.body->setWorldTransform(t);
         b.body->setInterpolationWorldTransform(t);
-        b.body->activate(true);
         b.lastWritten = b.previous = b.current = pose;
+        moved = true;
     }
     if (b.compound) {
-        bool moved = false;
+        bool reshaped = false;
         for (ColliderProxy* c : b.solids) {
             Pose rel = RelativePose(*c->collider->gameObject(), object);
             btTransform t = ToBullet(Vec3::Scale(pose.scale, rel.position) + rel.rotation * Vec3::Scale(c->pose.scale, c->built.center),
@@ -128,12 +130,14 @@ void BulletWorld::SyncBody(BodyProxy& b) {
             for (int i = 0; i < b.compound->getNumChildShapes(); ++i) {
                 if (b.compound->getChildShape(i) == c->shape.get()) b.compound->updateChildTransform(i, t, false);
             }
-            moved = true;
+            reshaped = true;
         }
-        if (moved) {
-            b.compound->recalculateLocalAabb();
-            b.body->activate(true);
-        }
+        if (reshaped) b.compound->recalculateLocalAabb();
+        moved = moved || reshaped;
+    }
+    if (moved) {
+        b.body->activate(true);
+        if (forQuery) world_->updateSingleAabb(b.body.get());
     }
     b.velocityBeforeStep = FromBullet(b.body->getLinearVelocity());
 }

@@ -1,5 +1,6 @@
 #include "platform/physics/Rigidbody.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Log.h"
@@ -16,12 +17,13 @@ bool Simulated(const BodyProxy* p) { return p && p->dynamic(); }
 }  // namespace
 
 void Rigidbody::SetMass(float mass) {
-    if (!(mass >= kMinMass) || !std::isfinite(mass)) {
+    if (!(mass > 0) || !std::isfinite(mass)) {
         Log::Error("Rigidbody " + gameObject()->Path() + ": mass " + std::to_string(mass) +
-                   " is not a positive number; using " + std::to_string(kMinMass));
-        mass = kMinMass;
+                   " is not a positive number; using 1");
+        mass = 1;
     }
-    mass_ = mass;
+    // Lighter bodies make the solver unstable.
+    mass_ = std::max(mass, kMinMass);
     ModeChanged(false);
 }
 
@@ -114,7 +116,7 @@ bool Rigidbody::IsSleeping() const {
 }
 
 void Rigidbody::OnEnable() {
-    if (!(mass_ >= kMinMass) || !std::isfinite(mass_)) SetMass(mass_);
+    if (!(mass_ >= kMinMass) || !std::isfinite(mass_)) SetMass(mass_);  // bad scene data
     PhysicsWorld::Of(engine()).bullet().Add(*this);
 }
 

@@ -137,7 +137,7 @@ TEST_F(PhysicsTest, BadMassIsLoggedAndTheBodyStillFalls) {
     int errors = Log::ErrorCount();
     LoadScene(R"([{"name": "Hero", "position": [0, 5, 0], "components": [{"type": "Rigidbody", "mass": 0}, {"type": "BoxCollider"}]}])");
     EXPECT_EQ(Log::ErrorCount(), errors + 1);
-    EXPECT_GT(Get<Rigidbody>("Hero").mass(), 0.0f);
+    EXPECT_EQ(Get<Rigidbody>("Hero").mass(), 1.0f);
     Steps(10);
     EXPECT_LT(Position("Hero").y, 5.0f);
 }
