@@ -22,7 +22,8 @@ tb::Json BoneClip(float amplitude) {
         curves.push_back({{"path", path},
                           {"property", "rotation"},
                           {"interpolation", "hermite"},
-                          {"keys", tb::Json::parse("[[0, [0, 0, 0]], [0.5, [" + std::to_string(amplitude) + ", 5, 0]], [1, [0, 0, 0]]]")}});
+                          {"keys", tb::Json::parse("[[0, [0, 0, 0]], [0.5, [" + std::to_string(amplitude) +
+                                                   ", 5, 0]], [1, [0, 0, 0]]]")}});
     }
     return {{"length", 1}, {"wrapMode", "loop"}, {"curves", curves}};
 }
@@ -33,7 +34,8 @@ public:
     void PlayAudioShow() {}
     void DeactiveBox() { gameObject()->SetActive(false); }
     static void Describe(tb::TypeDescriber<DialogEvents>& d) {
-        d.Operation("PlayAudioShow", &DialogEvents::PlayAudioShow).Operation("DeactiveBox", &DialogEvents::DeactiveBox);
+        d.Operation("PlayAudioShow", &DialogEvents::PlayAudioShow)
+            .Operation("DeactiveBox", &DialogEvents::DeactiveBox);
     }
 };
 

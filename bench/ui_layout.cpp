@@ -63,8 +63,9 @@ static void BM_LayoutPass(benchmark::State& state) {
 BENCHMARK(BM_LayoutPass)->Arg(20)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 static void BM_RichTextParse(benchmark::State& state) {
-    const std::string text = "Share this game with your friends on your Facebook page to unlock "
-                             "<color=green>Stela</color> for <color=#ffa500>free</color>.";
+    const std::string text =
+        "Share this game with your friends on your Facebook page to unlock "
+        "<color=green>Stela</color> for <color=#ffa500>free</color>.";
     for (auto _ : state) benchmark::DoNotOptimize(tb::RichText::Parse(text, {}));
 }
 BENCHMARK(BM_RichTextParse);

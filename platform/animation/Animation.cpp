@@ -162,7 +162,9 @@ bool Animation::IsPlaying(std::string_view name) const {
 void Animation::Sample() {
     mixer_.Begin();
     for (auto& s : states_) {
-        if (s->enabled) mixer_.Add(*gameObject(), s->clip, AnimationClip::WrapTime(s->time, s->length(), s->wrapMode), s->weight);
+        if (s->enabled)
+            mixer_.Add(*gameObject(), s->clip, AnimationClip::WrapTime(s->time, s->length(), s->wrapMode),
+                       s->weight);
     }
     mixer_.Apply();
 }
@@ -207,13 +209,12 @@ void Animation::Advance(float seconds) {
     for (const Step& st : steps) {
         const std::string clipName = st.state->name;
         bool alive = true;
-        ForEachCrossedEvent(*st.state->clip, st.state->wrapMode, st.from, st.to, st.fresh,
-                            [&](const AnimationEvent& e) {
-                                if (!self.Get() || st.state->generation_ != st.generation) return false;
-                                alive = SendAnimationEvent(*gameObject(), e, clipName) && self.Get() &&
-                                        isActiveAndEnabled();
-                                return alive;
-                            });
+        ForEachCrossedEvent(
+            *st.state->clip, st.state->wrapMode, st.from, st.to, st.fresh, [&](const AnimationEvent& e) {
+                if (!self.Get() || st.state->generation_ != st.generation) return false;
+                alive = SendAnimationEvent(*gameObject(), e, clipName) && self.Get() && isActiveAndEnabled();
+                return alive;
+            });
         if (!alive || !self.Get()) return;
     }
 }

@@ -23,9 +23,12 @@ int AxisOf(std::string_view suffix) {
 }
 
 void SetAxis(Vec3& v, int axis, float value) {
-    if (axis == 0) v.x = value;
-    else if (axis == 1) v.y = value;
-    else v.z = value;
+    if (axis == 0)
+        v.x = value;
+    else if (axis == 1)
+        v.y = value;
+    else
+        v.z = value;
 }
 
 ChannelSetter TransformChannel(GameObject& target, std::string_view property) {

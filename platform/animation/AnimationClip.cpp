@@ -27,10 +27,14 @@ bool ReadWrapMode(const Json& j, WrapMode& out) {
 bool ReadInterpolation(const Json& j, CurveInterpolation& out) {
     if (!j.is_string()) return false;
     std::string s = j.get<std::string>();
-    if (s == "linear") out = CurveInterpolation::linear;
-    else if (s == "constant") out = CurveInterpolation::constant;
-    else if (s == "hermite") out = CurveInterpolation::hermite;
-    else return false;
+    if (s == "linear")
+        out = CurveInterpolation::linear;
+    else if (s == "constant")
+        out = CurveInterpolation::constant;
+    else if (s == "hermite")
+        out = CurveInterpolation::hermite;
+    else
+        return false;
     return true;
 }
 
@@ -112,7 +116,8 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& data, const s
         for (size_t i = 0; curves->is_array() && i < curves->size(); ++i) {
             const Json& c = (*curves)[i];
             std::string at = where + ": curve " + std::to_string(i);
-            if (!c.is_object() || !c.contains("property") || !c["property"].is_string() || !c.contains("keys")) {
+            if (!c.is_object() || !c.contains("property") || !c["property"].is_string() ||
+                !c.contains("keys")) {
                 Log::Error(at + ": needs \"property\" and \"keys\"");
                 continue;
             }
@@ -134,7 +139,8 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& data, const s
                     continue;
                 }
                 const char* const* names = property == "color" ? kColorParts : kVectorParts;
-                for (size_t k = 0; k < split.size(); ++k) parts.emplace_back(property + "." + names[k], split[k]);
+                for (size_t k = 0; k < split.size(); ++k)
+                    parts.emplace_back(property + "." + names[k], split[k]);
             } else {
                 parts.emplace_back(property, keys);
             }

@@ -7,7 +7,8 @@ namespace tb {
 
 AnimationCurve::AnimationCurve(std::vector<CurveKey> keys, CurveInterpolation interpolation)
     : keys_(std::move(keys)), interpolation_(interpolation) {
-    std::stable_sort(keys_.begin(), keys_.end(), [](const CurveKey& a, const CurveKey& b) { return a.time < b.time; });
+    std::stable_sort(keys_.begin(), keys_.end(),
+                     [](const CurveKey& a, const CurveKey& b) { return a.time < b.time; });
 }
 
 float AnimationCurve::Evaluate(float time) const {

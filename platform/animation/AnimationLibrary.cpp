@@ -79,7 +79,8 @@ std::shared_ptr<const AnimatorController> AnimationLibrary::AddController(const 
 std::shared_ptr<const AnimatorController> AnimationLibrary::ParseController(const Json& data,
                                                                             const std::string& name,
                                                                             const std::string& where) {
-    return AnimatorController::FromJson(data, name, where, [this](const std::string& clip) { return Clip(clip); });
+    return AnimatorController::FromJson(data, name, where,
+                                        [this](const std::string& clip) { return Clip(clip); });
 }
 
 }  // namespace tb

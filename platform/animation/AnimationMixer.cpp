@@ -19,7 +19,8 @@ void AnimationMixer::Rebind() {
     touched_.clear();
 }
 
-const AnimationMixer::Binding& AnimationMixer::Bind(GameObject& root, const std::shared_ptr<const AnimationClip>& clip) {
+const AnimationMixer::Binding& AnimationMixer::Bind(GameObject& root,
+                                                    const std::shared_ptr<const AnimationClip>& clip) {
     for (const Binding& b : bindings_) {
         if (b.clip == clip) return b;
     }
@@ -40,7 +41,8 @@ const AnimationMixer::Binding& AnimationMixer::Bind(GameObject& root, const std:
         }
         ChannelSetter set = AnimationChannels::Resolve(*target, c.property);
         if (!set) {
-            Log::Warning("clip '" + clip->name + "': '" + c.property + "' cannot be animated on " + target->Path());
+            Log::Warning("clip '" + clip->name + "': '" + c.property + "' cannot be animated on " +
+                         target->Path());
             b.slots.push_back(-1);
             continue;
         }
@@ -111,8 +113,10 @@ void ForEachCrossedEvent(const AnimationClip& clip, WrapMode mode, float from, f
     const float length = clip.length;
     if (length <= 0 || mode == WrapMode::once || mode == WrapMode::hold) {
         float a = std::clamp(from, 0.0f, length), b = std::clamp(to, 0.0f, length);
-        if (to >= from) CallRange(clip, a, b, includeFrom, call);
-        else CallRangeBackward(clip, a, b, includeFrom, call);
+        if (to >= from)
+            CallRange(clip, a, b, includeFrom, call);
+        else
+            CallRangeBackward(clip, a, b, includeFrom, call);
         return;
     }
     if (to < from) return;  // looping clips played backwards send no events

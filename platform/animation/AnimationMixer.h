@@ -23,7 +23,8 @@ class GameObject;
 class AnimationMixer {
 public:
     void Begin();
-    void Add(GameObject& root, const std::shared_ptr<const AnimationClip>& clip, float clipTime, float weight);
+    void Add(GameObject& root, const std::shared_ptr<const AnimationClip>& clip, float clipTime,
+             float weight);
     void Apply();
     void Rebind();
 

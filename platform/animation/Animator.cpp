@@ -31,7 +31,8 @@ bool Animator::IsTriggerSet(std::string_view name) const {
 bool Animator::Play(std::string_view stateName, float normalizedTime) {
     int index = controller ? controller->FindState(stateName) : -1;
     if (index < 0) {
-        Log::Warning("Animator on " + gameObject()->Path() + " has no state '" + std::string(stateName) + "'");
+        Log::Warning("Animator on " + gameObject()->Path() + " has no state '" + std::string(stateName) +
+                     "'");
         return false;
     }
     Enter(index, normalizedTime);
@@ -142,8 +143,11 @@ void Animator::Advance(float seconds) {
     }
 
     mixer_.Begin();
-    mixer_.Add(*gameObject(), c.states[static_cast<size_t>(current_)].clip, SampleTime(current_, time_), 1 - blend);
-    if (next_ >= 0) mixer_.Add(*gameObject(), c.states[static_cast<size_t>(next_)].clip, SampleTime(next_, nextTime_), blend);
+    mixer_.Add(*gameObject(), c.states[static_cast<size_t>(current_)].clip, SampleTime(current_, time_),
+               1 - blend);
+    if (next_ >= 0)
+        mixer_.Add(*gameObject(), c.states[static_cast<size_t>(next_)].clip, SampleTime(next_, nextTime_),
+                   blend);
     mixer_.Apply();
 
     Handle<Component> self(this);
@@ -172,8 +176,10 @@ void Animator::Advance(float seconds) {
 }
 
 void Animator::OnEnable() {
-    if (controller) Enter(controller->defaultState, 0);
-    else current_ = -1;
+    if (controller)
+        Enter(controller->defaultState, 0);
+    else
+        current_ = -1;
 }
 
 void Animator::OnDisable() { triggers_.clear(); }

@@ -67,7 +67,7 @@ private:
     bool nextFresh_ = true;
     float fadeElapsed_ = 0;
     float fadeDuration_ = 0;
-    unsigned generation_ = 0;  // changes whenever the state changes; stops stale events
+    unsigned generation_ = 0;                      // changes whenever the state changes; stops stale events
     const AnimatorController* entered_ = nullptr;  // the controller current_ indexes into
     AnimationMixer mixer_;
 };

@@ -44,8 +44,10 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& dat
             }
         }
         if (auto sp = s.find("speed"); sp != s.end()) {
-            if (sp->is_number()) state.speed = sp->get<float>();
-            else Log::Error(at + ": \"speed\" must be a number");
+            if (sp->is_number())
+                state.speed = sp->get<float>();
+            else
+                Log::Error(at + ": \"speed\" must be a number");
         }
         c->states.push_back(std::move(state));
     }
@@ -55,8 +57,10 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& dat
     }
     if (auto d = data.find("defaultState"); d != data.end()) {
         int index = d->is_string() ? c->FindState(d->get<std::string>()) : -1;
-        if (index < 0) Log::Error(where + ": unknown defaultState " + d->dump());
-        else c->defaultState = index;
+        if (index < 0)
+            Log::Error(where + ": unknown defaultState " + d->dump());
+        else
+            c->defaultState = index;
     }
 
     auto transitions = data.find("transitions");

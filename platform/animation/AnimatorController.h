@@ -43,9 +43,9 @@ struct AnimatorTransitionData {
     std::vector<std::string> triggers;
     bool hasExitTime = false;
     float exitTime = 1;
-    float duration = 0;  // seconds of cross-fade
-    float offset = 0;    // normalised time at which the next state starts
-    bool toSelf = false; // any-state transitions only
+    float duration = 0;   // seconds of cross-fade
+    float offset = 0;     // normalised time at which the next state starts
+    bool toSelf = false;  // any-state transitions only
 };
 
 class AnimatorController {
@@ -61,7 +61,8 @@ public:
     // problem against `where`; returns null when there is no usable state.
     using ClipLookup = std::function<std::shared_ptr<const AnimationClip>(const std::string& clipName)>;
     static std::shared_ptr<AnimatorController> FromJson(const Json& data, const std::string& name,
-                                                        const std::string& where, const ClipLookup& clipByName);
+                                                        const std::string& where,
+                                                        const ClipLookup& clipByName);
 };
 
 }  // namespace tb

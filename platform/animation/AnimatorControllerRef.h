@@ -28,7 +28,8 @@ private:
 
 template <>
 struct FieldTraits<AnimatorControllerRef> {
-    static void Read(const Json& j, AnimatorControllerRef& out, ReferenceReader& refs, const std::string& where);
+    static void Read(const Json& j, AnimatorControllerRef& out, ReferenceReader& refs,
+                     const std::string& where);
     static Json Write(const AnimatorControllerRef& v);
     static void Copy(const AnimatorControllerRef& from, AnimatorControllerRef& to, const ObjectRemap&) {
         to = from;

@@ -10,7 +10,8 @@ bool Button::Press() {
 
 void Button::Describe(TypeDescriber<Button>& d) {
     d.Field("interactable", &Button::interactable)
-        .Field("automationName", &Button::automationName).Field("onClick", &Button::onClick);
+        .Field("automationName", &Button::automationName)
+        .Field("onClick", &Button::onClick);
     d.Operation("Press", &Button::PressOperation);
 }
 

@@ -22,7 +22,8 @@ void ContentSizeFitter::Fit() {
 }
 
 void ContentSizeFitter::Describe(TypeDescriber<ContentSizeFitter>& d) {
-    d.Field("horizontalFit", &ContentSizeFitter::horizontalFit).Field("verticalFit", &ContentSizeFitter::verticalFit);
+    d.Field("horizontalFit", &ContentSizeFitter::horizontalFit)
+        .Field("verticalFit", &ContentSizeFitter::verticalFit);
 }
 
 TB_COMPONENT(ContentSizeFitter)

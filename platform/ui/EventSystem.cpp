@@ -84,7 +84,8 @@ void EventSystem::Update() {
 
     const std::vector<Touch> touches = engine().input().touches();
     UISystem* ui = UISystem::Of(engine());
-    bool began = std::any_of(touches.begin(), touches.end(), [](const Touch& t) { return t.phase == TouchPhase::began; });
+    bool began = std::any_of(touches.begin(), touches.end(),
+                             [](const Touch& t) { return t.phase == TouchPhase::began; });
     // Presses hit what is on the screen now, after this frame's fixed steps.
     if (began && ui) ui->Refresh();
 
@@ -120,7 +121,9 @@ void EventSystem::Update() {
     }
 }
 
-void EventSystem::Describe(TypeDescriber<EventSystem>& d) { d.Field("dragThreshold", &EventSystem::dragThreshold); }
+void EventSystem::Describe(TypeDescriber<EventSystem>& d) {
+    d.Field("dragThreshold", &EventSystem::dragThreshold);
+}
 
 TB_COMPONENT(EventSystem)
 

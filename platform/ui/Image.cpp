@@ -63,12 +63,15 @@ void AddFan(UIMesh& out, const SquareMap& m, Vec2 center, float start, float swe
     for (size_t i = 0; i + 1 < points.size(); ++i) {
         UIVertex a = m.At(points[i].second), b = m.At(points[i + 1].second);
         // Keep every triangle counter-clockwise on the screen.
-        if (clockwise) out.insert(out.end(), {c, b, a});
-        else out.insert(out.end(), {c, a, b});
+        if (clockwise)
+            out.insert(out.end(), {c, b, a});
+        else
+            out.insert(out.end(), {c, a, b});
     }
 }
 
-void AddSliced(UIMesh& out, const SquareMap& m, const SpriteBorder& border, Vec2 spritePixels, Vec2 pixelScale) {
+void AddSliced(UIMesh& out, const SquareMap& m, const SpriteBorder& border, Vec2 spritePixels,
+               Vec2 pixelScale) {
     // Borders keep their size on the screen (one texture pixel per canvas unit), shrunk together
     // when the element is smaller than both borders.
     float left = border.left * pixelScale.x, right = border.right * pixelScale.x;
@@ -111,7 +114,8 @@ void Image::BuildMesh(UIMesh& out, Vec2 textureSize) const {
     Vec2 spritePixels = textureSize;
     if (knownTexture && !sprite.rect.empty()) {
         m.uv = {sprite.rect.x / textureSize.x, sprite.rect.y / textureSize.y,
-                (sprite.rect.x + sprite.rect.width) / textureSize.x, (sprite.rect.y + sprite.rect.height) / textureSize.y};
+                (sprite.rect.x + sprite.rect.width) / textureSize.x,
+                (sprite.rect.y + sprite.rect.height) / textureSize.y};
         spritePixels = {sprite.rect.width, sprite.rect.height};
     }
 
@@ -120,8 +124,10 @@ void Image::BuildMesh(UIMesh& out, Vec2 textureSize) const {
             AddQuad(out, m, {0, 0}, {1, 1});
             return;
         case ImageType::sliced:
-            if (knownTexture && sprite.border.any()) AddSliced(out, m, sprite.border, spritePixels, pixelScale);
-            else AddQuad(out, m, {0, 0}, {1, 1});
+            if (knownTexture && sprite.border.any())
+                AddSliced(out, m, sprite.border, spritePixels, pixelScale);
+            else
+                AddQuad(out, m, {0, 0}, {1, 1});
             return;
         case ImageType::filled:
             break;
@@ -130,12 +136,16 @@ void Image::BuildMesh(UIMesh& out, Vec2 textureSize) const {
     const int origin = fillOrigin;
     switch (fillMethod) {
         case FillMethod::horizontal:
-            if (origin == 1) AddQuad(out, m, {1 - fill, 0}, {1, 1});
-            else AddQuad(out, m, {0, 0}, {fill, 1});
+            if (origin == 1)
+                AddQuad(out, m, {1 - fill, 0}, {1, 1});
+            else
+                AddQuad(out, m, {0, 0}, {fill, 1});
             return;
         case FillMethod::vertical:
-            if (origin == 1) AddQuad(out, m, {0, 1 - fill}, {1, 1});
-            else AddQuad(out, m, {0, 0}, {1, fill});
+            if (origin == 1)
+                AddQuad(out, m, {0, 1 - fill}, {1, 1});
+            else
+                AddQuad(out, m, {0, 0}, {1, fill});
             return;
         case FillMethod::radial90: {
             // The corner, and the angles its quarter spans inside the element.

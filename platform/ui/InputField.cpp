@@ -40,7 +40,8 @@ void InputField::Focus() {
 void InputField::EndEdit() {
     if (!focused_) return;
     focused_ = false;
-    if (UISystem* ui = UISystem::Of(engine()); ui && ui->eventSystem() && ui->eventSystem()->focused() == this) {
+    if (UISystem* ui = UISystem::Of(engine());
+        ui && ui->eventSystem() && ui->eventSystem()->focused() == this) {
         ui->eventSystem()->SetFocused(nullptr);
     }
     InvokeAll(onEndEdit, text);
@@ -49,7 +50,8 @@ void InputField::EndEdit() {
 void InputField::Type(std::string_view utf8) {
     if (!focused_ || !IsInteractable() || utf8.empty()) return;
     std::string next = text + std::string(utf8);
-    if (characterLimit > 0 && CountCodePoints(next) > characterLimit) next.resize(PrefixBytes(next, characterLimit));
+    if (characterLimit > 0 && CountCodePoints(next) > characterLimit)
+        next.resize(PrefixBytes(next, characterLimit));
     if (next == text) return;
     text = std::move(next);
     Show();
@@ -79,7 +81,8 @@ void InputField::Update() {
 
 void InputField::OnDisable() {
     focused_ = false;
-    if (UISystem* ui = UISystem::Of(engine()); ui && ui->eventSystem() && ui->eventSystem()->focused() == this) {
+    if (UISystem* ui = UISystem::Of(engine());
+        ui && ui->eventSystem() && ui->eventSystem()->focused() == this) {
         ui->eventSystem()->SetFocused(nullptr);
     }
 }

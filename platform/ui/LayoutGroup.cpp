@@ -33,9 +33,12 @@ LayoutSizes LayoutSizesOf(const GameObject& child) {
     const RectTransform* rt = FirstOfKind<RectTransform>(child, kUIRectTransform);
     const LayoutGroup* group = FirstOfKind<LayoutGroup>(child, kUILayoutGroup);
     const Text* text = FirstOfKind<Text>(child, kUIText);
-    if (group && group->enabled()) s.preferred = group->PreferredSize();
-    else if (text && text->enabled()) s.preferred = {text->PreferredWidth(), text->PreferredHeight()};
-    else if (rt) s.preferred = CurrentSize(*rt);
+    if (group && group->enabled())
+        s.preferred = group->PreferredSize();
+    else if (text && text->enabled())
+        s.preferred = {text->PreferredWidth(), text->PreferredHeight()};
+    else if (rt)
+        s.preferred = CurrentSize(*rt);
     if (const auto* e = FirstOfKind<LayoutElement>(child, kUILayoutElement); e && e->enabled()) {
         if (e->minWidth >= 0) s.min.x = e->minWidth;
         if (e->minHeight >= 0) s.min.y = e->minHeight;
@@ -75,7 +78,8 @@ void LayoutGroup::Arrange() {
     const bool controlAcross = o == 0 ? childControlWidth : childControlHeight;
     const bool expandAlong = a == 0 ? childForceExpandWidth : childForceExpandHeight;
     const bool expandAcross = o == 0 ? childForceExpandWidth : childForceExpandHeight;
-    const Vec2 inner{own->rect.width - padding.left - padding.right, own->rect.height - padding.top - padding.bottom};
+    const Vec2 inner{own->rect.width - padding.left - padding.right,
+                     own->rect.height - padding.top - padding.bottom};
 
     struct Item {
         RectTransform* rt;
@@ -129,11 +133,14 @@ void LayoutGroup::Arrange() {
     }
 }
 
-void FieldTraits<LayoutPadding>::Read(const Json& j, LayoutPadding& out, ReferenceReader&, const std::string& where) {
+void FieldTraits<LayoutPadding>::Read(const Json& j, LayoutPadding& out, ReferenceReader&,
+                                      const std::string& where) {
     static const char* const keys[] = {"left", "right", "top", "bottom"};
     float v[4] = {out.left, out.right, out.top, out.bottom};
-    if (ReadFloats(j, v, 4, keys)) out = {v[0], v[1], v[2], v[3]};
-    else ReportFieldError(where, "expected [left, right, top, bottom]");
+    if (ReadFloats(j, v, 4, keys))
+        out = {v[0], v[1], v[2], v[3]};
+    else
+        ReportFieldError(where, "expected [left, right, top, bottom]");
 }
 
 Json FieldTraits<LayoutPadding>::Write(const LayoutPadding& v) {

@@ -3,9 +3,12 @@
 namespace tb {
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
-    float span = axis == 0 ? (anchorMax.x - anchorMin.x) * parentSize_.x : (anchorMax.y - anchorMin.y) * parentSize_.y;
-    if (axis == 0) sizeDelta.x = size - span;
-    else sizeDelta.y = size - span;
+    float span =
+        axis == 0 ? (anchorMax.x - anchorMin.x) * parentSize_.x : (anchorMax.y - anchorMin.y) * parentSize_.y;
+    if (axis == 0)
+        sizeDelta.x = size - span;
+    else
+        sizeDelta.y = size - span;
 }
 
 void RectTransform::Describe(TypeDescriber<RectTransform>& d) {

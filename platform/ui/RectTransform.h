@@ -34,9 +34,9 @@ public:
     Vec2 anchoredPosition{0, 0};
 
     // Computed by the layout pass.
-    UIRect rect;           // local rectangle, relative to the pivot, in this element's own units
-    UIRect screenRect;     // on the screen in pixels, origin bottom left, y up
-    Vec2 pixelScale{1, 1}; // screen pixels per local unit
+    UIRect rect;                   // local rectangle, relative to the pivot, in this element's own units
+    UIRect screenRect;             // on the screen in pixels, origin bottom left, y up
+    Vec2 pixelScale{1, 1};         // screen pixels per local unit
     Vec2 laidOutAnchoredPosition;  // the anchoredPosition those were computed with
     Canvas* canvas = nullptr;
 

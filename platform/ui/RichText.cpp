@@ -15,18 +15,19 @@ struct NamedColor {
 
 // The colour names the markup understands.
 constexpr std::array<NamedColor, 22> kNamedColors = {{
-    {"aqua", "#00ffff"},   {"black", "#000000"},  {"blue", "#0000ff"},      {"brown", "#a52a2a"},
-    {"cyan", "#00ffff"},   {"darkblue", "#0000a0"}, {"fuchsia", "#ff00ff"}, {"green", "#008000"},
-    {"grey", "#808080"},   {"lightblue", "#add8e6"}, {"lime", "#00ff00"},   {"magenta", "#ff00ff"},
-    {"maroon", "#800000"}, {"navy", "#000080"},   {"olive", "#808000"},     {"orange", "#ffa500"},
-    {"purple", "#800080"}, {"red", "#ff0000"},    {"silver", "#c0c0c0"},    {"teal", "#008080"},
+    {"aqua", "#00ffff"},   {"black", "#000000"},     {"blue", "#0000ff"},    {"brown", "#a52a2a"},
+    {"cyan", "#00ffff"},   {"darkblue", "#0000a0"},  {"fuchsia", "#ff00ff"}, {"green", "#008000"},
+    {"grey", "#808080"},   {"lightblue", "#add8e6"}, {"lime", "#00ff00"},    {"magenta", "#ff00ff"},
+    {"maroon", "#800000"}, {"navy", "#000080"},      {"olive", "#808000"},   {"orange", "#ffa500"},
+    {"purple", "#800080"}, {"red", "#ff0000"},       {"silver", "#c0c0c0"},  {"teal", "#008080"},
     {"white", "#ffffff"},  {"yellow", "#ffff00"},
 }};
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
     }
     return true;
 }
@@ -50,7 +51,8 @@ bool ReadTag(std::string_view s, size_t at, Tag& out) {
     }
     if (inner.size() < 6 || !EqualsIgnoreCase(inner.substr(0, 6), "color=")) return false;
     std::string_view value = inner.substr(6);
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+        value = value.substr(1, value.size() - 2);
     out = {at, close + 1, true, false, {}};
     out.valid = RichText::ParseColor(value, out.color);
     return true;
@@ -58,8 +60,10 @@ bool ReadTag(std::string_view s, size_t at, Tag& out) {
 
 void Append(std::vector<TextRun>& runs, std::string_view text, Color color) {
     if (text.empty()) return;
-    if (!runs.empty() && runs.back().color == color) runs.back().text.append(text);
-    else runs.push_back({std::string(text), color});
+    if (!runs.empty() && runs.back().color == color)
+        runs.back().text.append(text);
+    else
+        runs.push_back({std::string(text), color});
 }
 
 }  // namespace
@@ -99,8 +103,10 @@ std::vector<TextRun> RichText::Parse(std::string_view source, Color base) {
     for (const Tag& t : tags) {
         if (!t.matched) continue;
         Append(runs, source.substr(at, t.begin - at), colors.back());
-        if (t.open) colors.push_back(t.color);
-        else if (colors.size() > 1) colors.pop_back();
+        if (t.open)
+            colors.push_back(t.color);
+        else if (colors.size() > 1)
+            colors.pop_back();
         at = t.end;
     }
     Append(runs, source.substr(at), colors.back());

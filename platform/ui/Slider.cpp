@@ -61,7 +61,8 @@ void Slider::SetFromPointer(const PointerEventData& e) {
     // The area the handle (or the fill) moves in; the slider's own rectangle without either.
     const RectTransform* area = nullptr;
     for (const RectTransform* part : {handleRect.Get(), fillRect.Get()}) {
-        if (!area && part && part->gameObject()->parent()) area = part->gameObject()->parent()->GetComponent<RectTransform>();
+        if (!area && part && part->gameObject()->parent())
+            area = part->gameObject()->parent()->GetComponent<RectTransform>();
     }
     if (!area) area = GetComponent<RectTransform>();
     if (!area) return;

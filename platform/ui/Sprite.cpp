@@ -46,7 +46,8 @@ void FieldTraits<Sprite>::Read(const Json& j, Sprite& out, ReferenceReader& refs
         }
         s.rect = {v[0], v[1], v[2], v[3]};
     }
-    if (auto it = j.find("pivot"); it != j.end()) FieldTraits<Vec2>::Read(*it, s.pivot, refs, where + ".pivot");
+    if (auto it = j.find("pivot"); it != j.end())
+        FieldTraits<Vec2>::Read(*it, s.pivot, refs, where + ".pivot");
     if (auto it = j.find("border"); it != j.end()) {
         static const char* const keys[] = {"left", "bottom", "right", "top"};
         float v[4] = {0, 0, 0, 0};
@@ -68,7 +69,8 @@ Json FieldTraits<Sprite>::Write(const Sprite& v) {
     o["texture"] = v.runtimeTexture && v.texture.empty() ? "<runtime>" : v.texture;
     if (!v.rect.empty()) o["rect"] = Json::array({v.rect.x, v.rect.y, v.rect.width, v.rect.height});
     o["pivot"] = Json::array({v.pivot.x, v.pivot.y});
-    if (v.border.any()) o["border"] = Json::array({v.border.left, v.border.bottom, v.border.right, v.border.top});
+    if (v.border.any())
+        o["border"] = Json::array({v.border.left, v.border.bottom, v.border.right, v.border.top});
     return o;
 }
 

@@ -32,9 +32,9 @@ struct SpriteBorder {
 };
 
 struct Sprite {
-    std::string texture;                     // asset name; "" with no picture
-    std::shared_ptr<Texture> runtimeTexture; // drawn instead of `texture` when set
-    SpriteRect rect;                         // empty: the whole texture
+    std::string texture;                      // asset name; "" with no picture
+    std::shared_ptr<Texture> runtimeTexture;  // drawn instead of `texture` when set
+    SpriteRect rect;                          // empty: the whole texture
     Vec2 pivot{0.5f, 0.5f};
     SpriteBorder border;
 

@@ -26,8 +26,10 @@ const std::vector<TextRun>& Text::ParsedRuns() const {
         parsedRich_ = richText;
         parsed_ = true;
         ++parseCount_;
-        if (richText) parsedRuns_ = RichText::Parse(text, base);
-        else parsedRuns_ = text.empty() ? std::vector<TextRun>{} : std::vector<TextRun>{{text, base}};
+        if (richText)
+            parsedRuns_ = RichText::Parse(text, base);
+        else
+            parsedRuns_ = text.empty() ? std::vector<TextRun>{} : std::vector<TextRun>{{text, base}};
     }
     return parsedRuns_;
 }
@@ -52,8 +54,8 @@ float Text::PreferredHeight() const {
 void Text::Relayout(float boxWidth, float boxHeight) {
     const TextMeasurer& measurer = UISystem::MeasurerFor(engine());
     const std::vector<TextRun>& parsed = ParsedRuns();
-    LayoutKey key{parseCount_, boxWidth, boxHeight, drawColor.a, font, fontSize, lineSpacing, alignment,
-                  horizontalOverflow, verticalOverflow, &measurer};
+    LayoutKey key{parseCount_, boxWidth,  boxHeight,          drawColor.a,      font,     fontSize,
+                  lineSpacing, alignment, horizontalOverflow, verticalOverflow, &measurer};
     if (key == laidOut_) return;
     laidOut_ = key;
     runs = parsed;

@@ -35,7 +35,7 @@ public:
     // Computed by the layout pass.
     std::vector<TextRun> runs;  // `text` after markup parsing
     std::vector<TextLine> lines;
-    float lineHeight = 0;       // in canvas units
+    float lineHeight = 0;  // in canvas units
 
     // The text without markup.
     std::string plainText() const;

@@ -16,7 +16,8 @@ struct Breaker {
     const TextLayoutSettings& settings;
     const TextMeasurer& measurer;
     float Width(size_t begin, size_t end) const {
-        return measurer.Width(settings.font, settings.fontSize, std::string_view(plain).substr(begin, end - begin));
+        return measurer.Width(settings.font, settings.fontSize,
+                              std::string_view(plain).substr(begin, end - begin));
     }
 };
 
@@ -65,8 +66,8 @@ void BreakParagraph(const Breaker& b, size_t begin, size_t end, float width, boo
 
 }  // namespace
 
-TextLayoutResult LayoutText(const std::vector<TextRun>& runs, const TextLayoutSettings& settings, float boxWidth,
-                            float boxHeight, const TextMeasurer& measurer) {
+TextLayoutResult LayoutText(const std::vector<TextRun>& runs, const TextLayoutSettings& settings,
+                            float boxWidth, float boxHeight, const TextMeasurer& measurer) {
     TextLayoutResult result;
     result.lineHeight = measurer.LineHeight(settings.font, settings.fontSize) * settings.lineSpacing;
 
@@ -97,7 +98,8 @@ TextLayoutResult LayoutText(const std::vector<TextRun>& runs, const TextLayoutSe
         shown = std::min(shown, std::max<size_t>(fit, 1));
     }
     const float blockHeight = static_cast<float>(shown) * result.lineHeight;
-    const int column = static_cast<int>(settings.alignment) % 3, row = static_cast<int>(settings.alignment) / 3;
+    const int column = static_cast<int>(settings.alignment) % 3,
+              row = static_cast<int>(settings.alignment) / 3;
     const float top = row == 0 ? 0 : row == 1 ? (boxHeight - blockHeight) * 0.5f : boxHeight - blockHeight;
 
     for (size_t li = 0; li < shown; ++li) {

@@ -13,7 +13,15 @@
 namespace tb {
 
 enum class TextAnchor {
-    upperLeft, upperCenter, upperRight, middleLeft, middleCenter, middleRight, lowerLeft, lowerCenter, lowerRight
+    upperLeft,
+    upperCenter,
+    upperRight,
+    middleLeft,
+    middleCenter,
+    middleRight,
+    lowerLeft,
+    lowerCenter,
+    lowerRight
 };
 
 struct PlacedRun {
@@ -24,8 +32,8 @@ struct PlacedRun {
 
 struct TextLine {
     std::vector<PlacedRun> runs;
-    float x = 0;      // left end, from the box's left edge
-    float top = 0;    // top of the line, down from the box's top edge
+    float x = 0;    // left end, from the box's left edge
+    float top = 0;  // top of the line, down from the box's top edge
     float width = 0;
 };
 
@@ -45,8 +53,8 @@ struct TextLayoutResult {
     float height = 0;  // of all lines, before truncation
 };
 
-TextLayoutResult LayoutText(const std::vector<TextRun>& runs, const TextLayoutSettings& settings, float boxWidth,
-                            float boxHeight, const TextMeasurer& measurer);
+TextLayoutResult LayoutText(const std::vector<TextRun>& runs, const TextLayoutSettings& settings,
+                            float boxWidth, float boxHeight, const TextMeasurer& measurer);
 
 }  // namespace tb
 

@@ -17,8 +17,8 @@ bool UICall::Invoke(const OperationArg& value) const {
         if (!component.empty() && c->type().name != component) continue;
         if (c->type().FindOperation(operation)) return c->type().Call(*c, operation, a);
     }
-    Log::Error("interface call: no component" + (component.empty() ? std::string() : " " + component) + " on " +
-               t->Path() + " has the operation '" + operation + "'");
+    Log::Error("interface call: no component" + (component.empty() ? std::string() : " " + component) +
+               " on " + t->Path() + " has the operation '" + operation + "'");
     return false;
 }
 
@@ -36,8 +36,10 @@ void FieldTraits<UICall>::Read(const Json& j, UICall& out, ReferenceReader& refs
     out.operation = j["operation"].get<std::string>();
     out.component.clear();
     if (auto it = j.find("component"); it != j.end()) {
-        if (it->is_string()) out.component = it->get<std::string>();
-        else ReportFieldError(where, "\"component\" must be a type name");
+        if (it->is_string())
+            out.component = it->get<std::string>();
+        else
+            ReportFieldError(where, "\"component\" must be a type name");
     }
     out.arg = j.contains("arg") ? j["arg"] : Json();
     FieldTraits<Handle<GameObject>>::Read(j.contains("target") ? j["target"] : Json(), out.target, refs,

@@ -25,7 +25,7 @@ struct UICall {
     Handle<GameObject> target;
     std::string component;  // type name; "" for any
     std::string operation;
-    Json arg;               // null: no fixed argument
+    Json arg;  // null: no fixed argument
 
     // Calls the operation; `value` is passed when the call has no fixed argument. Logs and
     // returns false when the target or the operation is missing.

@@ -103,7 +103,8 @@ void UILayoutPass::Visit(GameObject& object, const Frame& parent, const Frame* r
         const Vec2 amin{pmin.x + rt->anchorMin.x * psize.x, pmin.y + rt->anchorMin.y * psize.y};
         const Vec2 amax{pmin.x + rt->anchorMax.x * psize.x, pmin.y + rt->anchorMax.y * psize.y};
         const Vec2 size = amax - amin + rt->sizeDelta;
-        const Vec2 reference{amin.x + (amax.x - amin.x) * rt->pivot.x, amin.y + (amax.y - amin.y) * rt->pivot.y};
+        const Vec2 reference{amin.x + (amax.x - amin.x) * rt->pivot.x,
+                             amin.y + (amax.y - amin.y) * rt->pivot.y};
         const Vec2 pivotLocal = reference + rt->anchoredPosition + localPosition;
         f.pivotScreen = {parent.pivotScreen.x + pivotLocal.x * parent.scale.x,
                          parent.pivotScreen.y + pivotLocal.y * parent.scale.y};
@@ -127,7 +128,8 @@ void UILayoutPass::Visit(GameObject& object, const Frame& parent, const Frame* r
     if (slider) slider->UpdateVisuals();
 
     if (kinds & kUIGraphic) {
-        const bool shown = !f.clipped || (f.clip.Intersect(screen).width > 0 && f.clip.Intersect(screen).height > 0);
+        const bool shown =
+            !f.clipped || (f.clip.Intersect(screen).width > 0 && f.clip.Intersect(screen).height > 0);
         for (const auto& c : object.components()) {
             unsigned k = UIKindOf(*c);
             if (!(k & kUIGraphic) || !c->enabled()) continue;

@@ -73,7 +73,8 @@ bool UISystem::Click(const std::string& name) {
         if (!dynamic_cast<Button*>(s) && !dynamic_cast<Toggle*>(s)) continue;
         if (!s->IsInteractable()) continue;
         const std::string& objectName = s->gameObject()->name;
-        if (objectName != name && WithoutCloneSuffixes(objectName) != name && s->automationName != name) continue;
+        if (objectName != name && WithoutCloneSuffixes(objectName) != name && s->automationName != name)
+            continue;
         int order = -1;
         for (const Graphic* g : s->gameObject()->GetComponents<Graphic>()) {
             if (g->visible) order = std::max(order, g->drawOrder);

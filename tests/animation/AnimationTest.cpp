@@ -1,9 +1,8 @@
 // Clip animation: curves, wrap modes, bones, events and cross-fades.
 
-#include "platform/animation/Animation.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/animation/Animation.h"
 #include "platform/animation/AnimationCurve.h"
 #include "tests/animation/AnimationFixture.h"
 
@@ -18,11 +17,9 @@ struct CurveCase {
 
 TEST(AnimationCurveTest, InterpolatesBetweenKeysAndHoldsOutside) {
     const CurveCase cases[] = {
-        {CurveInterpolation::linear, 0.25f, 0.25f},
-        {CurveInterpolation::constant, 0.75f, 0.0f},
-        {CurveInterpolation::hermite, 0.5f, 0.5f},       // flat tangents: an ease, symmetric
-        {CurveInterpolation::hermite, 0.25f, 0.15625f},
-        {CurveInterpolation::linear, -1.0f, 0.0f},
+        {CurveInterpolation::linear, 0.25f, 0.25f},     {CurveInterpolation::constant, 0.75f, 0.0f},
+        {CurveInterpolation::hermite, 0.5f, 0.5f},  // flat tangents: an ease, symmetric
+        {CurveInterpolation::hermite, 0.25f, 0.15625f}, {CurveInterpolation::linear, -1.0f, 0.0f},
         {CurveInterpolation::linear, 5.0f, 1.0f},
     };
     for (const auto& c : cases) {
@@ -43,25 +40,27 @@ TEST(AnimationClipTest, KeepsTheSoundPartsOfBadDataAndLogsTheRest) {
             { "property": "scale", "keys": [[0, [1, 1]], [1, [2, 2, 2]]] }
         ],
         "events": [ { "time": 1 }, { "time": 9, "function": "Late" } ]
-    })"), "bad", "test");
-    Log::SetQuiet(false);
+    })"),
+                                        "bad", "test");
     ASSERT_NE(clip, nullptr);
     ASSERT_EQ(clip->curves.size(), 1u);
     EXPECT_EQ(clip->curves[0].property, "position.x");
     EXPECT_EQ(clip->wrapMode, WrapMode::once);
-    // The late event is kept but moved to the end; the length follows the last event.
+    // Without a "length" the clip lasts until its last event.
     ASSERT_EQ(clip->events.size(), 1u);
     EXPECT_FLOAT_EQ(clip->events[0].time, clip->length);
     EXPECT_FLOAT_EQ(clip->length, 9);
     EXPECT_GE(Log::ErrorCount() - errors, 5);
     EXPECT_EQ(AnimationClip::FromJson(Json::array(), "x", "test"), nullptr);
+    Log::SetQuiet(false);
 }
 
 TEST(AnimationLibraryTest, AcceptsOnlyRelativeAssetNames) {
     const std::pair<const char*, bool> cases[] = {
-        {"ui/DialogOpen", true}, {"hero_run-2.v1", true}, {"../secret", false}, {"ui/../../x", false},
-        {"/etc/passwd", false},  {"a//b", false},         {"a/./b", false},     {"a b", false},
-        {"", false},             {"ui/", false},
+        {"ui/DialogOpen", true}, {"hero_run-2.v1", true}, {"../secret", false},
+        {"ui/../../x", false},   {"/etc/passwd", false},  {"a//b", false},
+        {"a/./b", false},        {"a b", false},          {"", false},
+        {"ui/", false},
     };
     for (const auto& [name, valid] : cases) EXPECT_EQ(AnimationLibrary::IsValidName(name), valid) << name;
 }
@@ -84,7 +83,8 @@ protected:
 
 TEST_F(ClipTest, OnceClipLastsItsLengthThenStopsOnItsLastPose) {
     Animation* anim = MakeHero();
-    AnimationClipRef jump = Clip("jump", R"({"curves": [{"property": "position.y", "keys": [[0, 0], [0.5, 2]]}]})");
+    AnimationClipRef jump =
+        Clip("jump", R"({"curves": [{"property": "position.y", "keys": [[0, 0], [0.5, 2]]}]})");
     EXPECT_FLOAT_EQ(jump->length, 0.5f);
     ASSERT_TRUE(anim->Play(jump));
     Seconds(0.25f);
@@ -97,7 +97,8 @@ TEST_F(ClipTest, OnceClipLastsItsLengthThenStopsOnItsLastPose) {
     EXPECT_FLOAT_EQ(anim->State("jump")->time, 0.0f);
 
     // An explicit length outlasts the keys; Play on a stopped clip starts it over.
-    AnimationClipRef longer = Clip("long", R"({"length": 2, "curves": [{"property": "position.y", "keys": [[0, 0], [0.5, 2]]}]})");
+    AnimationClipRef longer =
+        Clip("long", R"({"length": 2, "curves": [{"property": "position.y", "keys": [[0, 0], [0.5, 2]]}]})");
     ASSERT_TRUE(anim->Play(longer));
     Seconds(1.0f);
     EXPECT_TRUE(anim->isPlaying());
@@ -107,7 +108,8 @@ TEST_F(ClipTest, OnceClipLastsItsLengthThenStopsOnItsLastPose) {
 
 TEST_F(ClipTest, HoldKeepsPlayingOnTheLastFrameAndSpeedScalesTime) {
     Animation* anim = MakeHero();
-    AnimationClipRef pose = Clip("pose", R"({"wrapMode": "hold", "curves": [{"property": "position.x", "keys": [[0, 0], [1, 3]]}]})");
+    AnimationClipRef pose = Clip(
+        "pose", R"({"wrapMode": "hold", "curves": [{"property": "position.x", "keys": [[0, 0], [1, 3]]}]})");
     AnimationState* s = anim->State(pose);
     ASSERT_NE(s, nullptr);
     s->speed = 2;
@@ -152,8 +154,12 @@ TEST_F(ClipTest, LoopingEventsFireOncePerCycleWithTheirArgument) {
 
 TEST_F(ClipTest, CrossFadeBlendsThenStopsTheOldClip) {
     Animation* anim = MakeHero();
-    AnimationClipRef left = Clip("left", R"({"wrapMode": "loop", "length": 1, "curves": [{"property": "position.x", "keys": [[0, 0], [1, 0]]}]})");
-    AnimationClipRef right = Clip("right", R"({"wrapMode": "loop", "length": 1, "curves": [{"property": "position.x", "keys": [[0, 10], [1, 10]]}]})");
+    AnimationClipRef left = Clip(
+        "left",
+        R"({"wrapMode": "loop", "length": 1, "curves": [{"property": "position.x", "keys": [[0, 0], [1, 0]]}]})");
+    AnimationClipRef right = Clip(
+        "right",
+        R"({"wrapMode": "loop", "length": 1, "curves": [{"property": "position.x", "keys": [[0, 10], [1, 10]]}]})");
     anim->Play(left);
     Frames(1);
     anim->CrossFade(right, 0.5f);

@@ -1,9 +1,8 @@
 // Animators: triggers, exit times, cross-fades, enabling, and the dialogs' open and close.
 
-#include "platform/animation/Animator.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/animation/Animator.h"
 #include "tests/animation/AnimationFixture.h"
 
 namespace tb::testing {
@@ -17,7 +16,8 @@ public:
     void DeactiveBox() { gameObject()->SetActive(false); }
     void PlayAudioShow() { ++shown; }
     static void Describe(TypeDescriber<DialogProbe>& d) {
-        d.Operation("DeactiveBox", &DialogProbe::DeactiveBox).Operation("PlayAudioShow", &DialogProbe::PlayAudioShow);
+        d.Operation("DeactiveBox", &DialogProbe::DeactiveBox)
+            .Operation("PlayAudioShow", &DialogProbe::PlayAudioShow);
     }
 };
 TB_COMPONENT(DialogProbe)
@@ -26,7 +26,8 @@ class AnimatorTest : public AnimationTest {
 protected:
     Animator* Make(const std::string& controller, const std::string& extra = "") {
         LoadScene(R"({"objects": [{"name": "A", "components": [{"type": "EventProbe"},
-            {"type": "Animator", "controller": )" + controller + extra + "}]}]}");
+            {"type": "Animator", "controller": )" +
+                  controller + extra + "}]}]}");
         return engine.Find("A")->GetComponent<Animator>();
     }
 };
@@ -133,7 +134,8 @@ TEST_F(AnimatorTest, ExitTimeAndCrossFadeReportTheStateBeingLeft) {
 }
 
 TEST_F(AnimatorTest, EnablingStartsOverAndDisablingForgetsTriggers) {
-    library().AddController("two", Json::parse(R"({"states": [{"name": "Idle"}, {"name": "Play"}, {"name": "Reset"}],
+    library().AddController("two",
+                            Json::parse(R"({"states": [{"name": "Idle"}, {"name": "Play"}, {"name": "Reset"}],
         "transitions": [{"from": "Idle", "to": "Play", "triggers": ["TriPlay"]},
                         {"from": "Idle", "to": "Reset", "triggers": ["TriReset"]}]})"));
     Animator* animator = Make("\"two\"");

@@ -46,7 +46,8 @@ TEST_F(UITest, SliderSetInCodeCallsNothingButThePlayersDragDoes) {
     EXPECT_TRUE(Probe().values.empty());
     EXPECT_FLOAT_EQ(slider->value, 0.7f);
     EXPECT_FLOAT_EQ(Get<RectTransform>("Canvas/Sensitivity/FillArea/Fill")->screenRect.width, 140);
-    EXPECT_FLOAT_EQ(Get<RectTransform>("Canvas/Sensitivity/HandleArea/Handle")->screenRect.center().x, 140 + 140);
+    EXPECT_FLOAT_EQ(Get<RectTransform>("Canvas/Sensitivity/HandleArea/Handle")->screenRect.center().x,
+                    140 + 140);
     slider->SetValue(3);
     EXPECT_FLOAT_EQ(slider->value, 1.0f);
 

@@ -34,10 +34,10 @@ struct FillCase {
 
 TEST(ImageMeshTest, FilledImagesCoverTheirShareCounterClockwise) {
     const FillCase cases[] = {
-        {FillMethod::horizontal, 0, 0.3f, 0.3f},   {FillMethod::vertical, 1, 0.6f, 0.6f},
+        {FillMethod::horizontal, 0, 0.3f, 0.3f},    {FillMethod::vertical, 1, 0.6f, 0.6f},
         {FillMethod::radial360, 0, 0.125f, 0.125f}, {FillMethod::radial360, 2, 0.5f, 0.5f},
-        {FillMethod::radial360, 1, 1.0f, 1.0f},    {FillMethod::radial360, 0, 0.0f, 0.0f},
-        {FillMethod::radial90, 0, 0.5f, 0.5f},     {FillMethod::radial90, 3, 1.0f, 1.0f},
+        {FillMethod::radial360, 1, 1.0f, 1.0f},     {FillMethod::radial360, 0, 0.0f, 0.0f},
+        {FillMethod::radial90, 0, 0.5f, 0.5f},      {FillMethod::radial90, 3, 1.0f, 1.0f},
         {FillMethod::radial180, 1, 0.5f, 0.5f},
     };
     for (const auto& c : cases) {

@@ -22,7 +22,8 @@ void ExpectRect(const UIRect& r, float x, float y, float w, float h, const char*
 
 TEST_F(UITest, CanvasScalesTheReferenceScreenAndRectsFollowAnchorsPivotAndScale) {
     engine.screen = {1080, 1920};  // 2.25 times the reference
-    LoadScene(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}],
+    LoadScene(
+        R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}],
         "children": [
           {"name": "Stretch", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
                                               "sizeDelta": [-20, -20]}]},
@@ -35,11 +36,13 @@ TEST_F(UITest, CanvasScalesTheReferenceScreenAndRectsFollowAnchorsPivotAndScale)
         ]}]})");
     EXPECT_FLOAT_EQ(Get<Canvas>("Canvas")->scaleFactor, 2.25f);
     ExpectRect(Get<RectTransform>("Canvas/Stretch")->screenRect, 22.5f, 22.5f, 1035, 1875, "stretch");
-    ExpectRect(Get<RectTransform>("Canvas/Corner")->screenRect, 1080 - 22.5f - 225, 1920 - 22.5f - 112.5f, 225, 112.5f, "corner");
+    ExpectRect(Get<RectTransform>("Canvas/Corner")->screenRect, 1080 - 22.5f - 225, 1920 - 22.5f - 112.5f,
+               225, 112.5f, "corner");
     // Half: pivot at the centre + 40 units, 100 x 100 units on the screen; Inner moves half as far.
-    ExpectRect(Get<RectTransform>("Canvas/Half")->screenRect, 540 + 90 - 112.5f, 960 - 112.5f, 225, 225, "half");
-    ExpectRect(Get<RectTransform>("Canvas/Half/Inner")->screenRect, 540 + 90 + 112.5f - 56.25f, 960 - 56.25f, 112.5f,
-               112.5f, "inner");
+    ExpectRect(Get<RectTransform>("Canvas/Half")->screenRect, 540 + 90 - 112.5f, 960 - 112.5f, 225, 225,
+               "half");
+    ExpectRect(Get<RectTransform>("Canvas/Half/Inner")->screenRect, 540 + 90 + 112.5f - 56.25f, 960 - 56.25f,
+               112.5f, 112.5f, "inner");
 
     // Matching the height on a wide screen.
     Get<Canvas>("Canvas")->matchWidthOrHeight = 1;
@@ -67,7 +70,8 @@ TEST_F(UITest, VerticalLayoutPlacesRowsAndFollowsChangingPreferredHeights) {
     EXPECT_NEAR(top("Canvas/List/Row1"), 95, 0.01f);
     EXPECT_NEAR(top("Canvas/List/Row2"), 185, 0.01f);
     EXPECT_FLOAT_EQ(Get<RectTransform>("Canvas/List/Row2")->screenRect.height, 40);  // its own size
-    ExpectRect(Get<RectTransform>("Canvas/List/Row0")->screenRect, 10, 800 - 85, 280, 80, "row0 fills the width");
+    ExpectRect(Get<RectTransform>("Canvas/List/Row0")->screenRect, 10, 800 - 85, 280, 80,
+               "row0 fills the width");
     EXPECT_FLOAT_EQ(Get<RectTransform>("Canvas/List")->screenRect.height, 5 + 80 + 10 + 80 + 10 + 40 + 5);
 
     // A row that opens pushes the rows below it down, and the list grows with it.
@@ -98,14 +102,16 @@ TEST_F(UITest, HorizontalLayoutSharesSpareWidthByFlexibleWeights) {
 }
 
 TEST_F(UITest, ClipsAnimateInterfaceProperties) {
-    AnimationLibrary::Of(engine).AddController("hud", Json::parse(R"({"states": [{"name": "Run", "clip": {"name": "hud",
+    AnimationLibrary::Of(engine).AddController(
+        "hud", Json::parse(R"({"states": [{"name": "Run", "clip": {"name": "hud",
         "length": 1, "curves": [
             {"path": "Ring", "property": "fill", "keys": [[0, 1], [1, 0]]},
             {"path": "Ring", "property": "color", "keys": [[0, [1, 0, 0, 0]], [1, [1, 0, 0, 1]]]},
             {"path": "Panel", "property": "alpha", "keys": [[0, 0], [1, 1]]},
             {"path": "Panel", "property": "size.x", "keys": [[0, 100], [1, 300]]},
             {"path": "Row", "property": "preferredHeight", "keys": [[0, 80], [1, 160]]}]}}]})"));
-    LoadScene(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "Animator", "controller": "hud"}],
+    LoadScene(
+        R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "Animator", "controller": "hud"}],
         "children": [
             {"name": "Ring", "components": [{"type": "RectTransform"}, {"type": "Image", "imageType": "filled"}]},
             {"name": "Panel", "components": [{"type": "RectTransform"}, {"type": "CanvasGroup"}],

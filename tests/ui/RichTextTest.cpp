@@ -1,9 +1,8 @@
 // Colour markup of interface texts.
 
-#include "platform/ui/RichText.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
 
 namespace tb {
