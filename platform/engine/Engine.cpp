@@ -14,13 +14,11 @@ struct SceneData {
     std::future<std::optional<Json>> future;
     std::optional<Json> json;
     bool ready = false;
-    bool Poll() {
-        if (!ready && future.valid() &&
-            future.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-            json = future.get();
-            ready = true;
-        }
-        return ready;
+    // Waits for the read. The switch then happens at the end of the frame after the request
+    // whatever the disk's or the machine's speed, so that runs repeat frame for frame.
+    void Wait() {
+        if (!ready && future.valid()) json = future.get();
+        ready = true;
     }
 };
 
@@ -576,7 +574,7 @@ std::shared_ptr<SceneLoadOperation> Engine::LoadSceneAsync(const std::string& na
 void Engine::ApplyPendingScene() {
     while (!pendingScenes_.empty()) {
         PendingScene& p = pendingScenes_.front();
-        if (!p.data->Poll()) return;
+        p.data->Wait();
         if (!p.data->json) {
             Log::Error("scene '" + p.name + "' could not be loaded; staying in '" + sceneName_ + "'");
             p.operation->failed = true;

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "tests/platform/EngineFixture.h"
 
 namespace tb::testing {
@@ -142,20 +139,13 @@ TEST_F(EngineTest, SceneChangeRequestedDuringAFrameHappensAtItsEnd) {
     EXPECT_EQ(engine.Find("A"), nullptr);
 }
 
-TEST_F(EngineTest, AsyncSceneLoadWaitsForActivationAndAMissingSceneFailsSafely) {
+TEST_F(EngineTest, AsyncSceneLoadLandsOnAFixedFrameWaitsForActivationAndFailsSafely) {
     LoadScene(R"({"objects": [{"name": "A"}]})");
     auto op = engine.LoadSceneAsync("Splash");
     op->allowSceneActivation = false;
-    // The file is read on another thread: give it real time, not a frame count.
-    auto frameUntil = [this](const std::function<bool()>& done) {
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!done() && std::chrono::steady_clock::now() < until) {
-            Frames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    };
-    frameUntil([&] { return op->progress >= 0.9f; });
-    EXPECT_FLOAT_EQ(op->progress, 0.9f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(op->progress, 0.9f);  // read by the end of the request's frame, on any machine
+    Frames(3);
     EXPECT_EQ(engine.sceneName(), "Test");
     op->allowSceneActivation = true;
     Frames(1);
@@ -163,7 +153,8 @@ TEST_F(EngineTest, AsyncSceneLoadWaitsForActivationAndAMissingSceneFailsSafely) 
     EXPECT_EQ(engine.sceneName(), "Splash");
 
     auto missing = engine.LoadSceneAsync("NoSuchScene");
-    frameUntil([&] { return missing->isDone; });
+    Frames(1);
+    EXPECT_TRUE(missing->isDone);
     EXPECT_TRUE(missing->failed);
     EXPECT_EQ(engine.sceneName(), "Splash");
 }
