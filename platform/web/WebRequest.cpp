@@ -1,8 +1,20 @@
 #include "platform/web/WebRequest.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace tb {
+
+std::vector<uint8_t> WebPicture::BottomUpRows() const {
+    const size_t row = static_cast<size_t>(width) * 4;
+    std::vector<uint8_t> out(rgba.size());
+    for (int y = 0; y < height && row * static_cast<size_t>(height) <= rgba.size(); ++y) {
+        const auto from = rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(y));
+        std::copy(from, from + static_cast<std::ptrdiff_t>(row),
+                  out.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(height - 1 - y)));
+    }
+    return out;
+}
 
 void WebRequest::Finish(long responseCode, std::string text, std::string error) {
     if (done_) return;

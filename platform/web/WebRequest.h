@@ -22,6 +22,9 @@ struct WebPicture {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;
+
+    // The same pixels with the bottom row first, the order textures keep (Texture::SetPixels).
+    std::vector<uint8_t> BottomUpRows() const;
 };
 
 class WebRequest {

@@ -187,6 +187,8 @@ TEST_F(WebSystemTest, PicturesDecodeToRgba) {
     ASSERT_EQ(png->picture().rgba.size(), 3u * 2u * 4u);
     // Row 1, column 2 is byte (1 * 3 + 2) * 4 of the source: lossless, top row first.
     EXPECT_EQ(png->picture().rgba[20], static_cast<uint8_t>(20 * 7));
+    // Bottom-up, for textures, that pixel is in row 0.
+    EXPECT_EQ(png->picture().BottomUpRows()[8], static_cast<uint8_t>(20 * 7));
     EXPECT_EQ(jpeg->picture().width, 16);
     EXPECT_EQ(jpeg->picture().height, 8);
     EXPECT_NEAR(jpeg->picture().rgba[0], 200, 4);
