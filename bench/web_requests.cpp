@@ -1,7 +1,8 @@
 // The per-frame cost of the web layer, and how long a downloaded picture takes to decode.
 // Targets: a frame's poll with 32 requests in flight under 0.1 ms of CPU. Pictures decode on a
 // worker thread, so their times are the delay before a picture shows, not frame time: a 256x256
-// avatar under 5 ms; the 2048x2048 worst case is measured, not targeted.
+// avatar under 5 ms; a 2048x2048 JPEG (a 2048x2048 PNG this noisy is past the 2 MB limit) is
+// measured, not targeted.
 
 #include <benchmark/benchmark.h>
 
@@ -59,7 +60,7 @@ void BM_DecodePicture(benchmark::State& state) {
     }
     state.SetLabel(std::string(png ? "png " : "jpeg ") + std::to_string(file.size() / 1024) + " KiB");
 }
-BENCHMARK(BM_DecodePicture)->ArgNames({"png", "side"})->Args({1, 256})->Args({0, 256})->Args({1, 2048})->Args({0, 2048})
+BENCHMARK(BM_DecodePicture)->ArgNames({"png", "side"})->Args({1, 256})->Args({0, 256})->Args({0, 2048})
     ->Unit(benchmark::kMillisecond);
 
 // Requests to a listening socket that never accepts: connected, sent, waiting for an answer.
