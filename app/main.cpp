@@ -15,10 +15,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/render/RenderSystem.h"
 #include "state/StartUp.h"
-#if TB_HAVE_UI
 #include "platform/render/InterfaceRenderer.h"
 #include "platform/ui/UISystem.h"
-#endif
 
 namespace {
 
@@ -82,11 +80,9 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-#if TB_HAVE_UI
     // The interface before any scene, so its event system updates first; drawn when there is a renderer.
     tb::UISystem::Install(engine);
     if (tb::RenderSystem* renderer = runtime.renderer()) tb::InterfaceRenderer::Install(engine, *renderer);
-#endif
 
     bool quit = false;
     tb::ScriptPlayer* player = nullptr;

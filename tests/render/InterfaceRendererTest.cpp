@@ -1,8 +1,6 @@
 // The interface layer's elements as the player sees them: images with fills and rich-text labels
 // in several scripts, laid out by the real fonts.
 
-#if TB_HAVE_UI
-
 #include "platform/render/InterfaceRenderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -65,5 +63,3 @@ TEST_F(InterfacePage, ImagesFillAndLabelsShowTheirColouredRuns) {
 
 }  // namespace
 }  // namespace tb::testing
-
-#endif
