@@ -2,7 +2,8 @@
 // The base of every collider. A collider belongs to the nearest Rigidbody on its object or above
 // it; without one it is a static collider. Either way it follows its object's transform at every
 // physics step, so colliders on chunks that the track moves stay where they are drawn. It takes
-// part while it is enabled on an active object; its layer is its object's layer.
+// part while it is enabled on an active object; its layer is its object's layer. Changes to its
+// fields, and to transforms, reach the simulation at the next physics step.
 
 #include "platform/physics/Bounds.h"
 #include "platform/physics/ColliderShape.h"

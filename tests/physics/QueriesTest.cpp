@@ -167,22 +167,29 @@ INSTANTIATE_TEST_SUITE_P(
                    {5.5f, 2, 1.5f}, {0.5f, 1, 1.5f}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PhysicsTest, LayerMaskReadsNamesFromSceneData) {
-    Json names = Json::parse(R"(["Terrain", "Barrier"])");
+// What a game component holds: a mask by layer names, and a collider by reference.
+class ProbeSettings : public Component {
+public:
     LayerMask mask;
-    struct NoRefs : ReferenceReader {
-        void Defer(std::function<void()>) override {}
-        GameObject* ResolveObject(const std::string&, const std::string&) override { return nullptr; }
-    } refs;
-    FieldTraits<LayerMask>::Read(names, mask, refs, "test");
-    EXPECT_EQ(mask, LayerMask::Named(engine.layers(), {"Terrain", "Barrier"}));
-    EXPECT_EQ(FieldTraits<LayerMask>::Write(mask), names);
-    FieldTraits<LayerMask>::Read(Json(5), mask, refs, "test");
-    EXPECT_EQ(mask.value, 5);
+    Handle<Collider> target;
+    static void Describe(TypeDescriber<ProbeSettings>& d) { d.Field("mask", &ProbeSettings::mask).Field("target", &ProbeSettings::target); }
+};
+TB_COMPONENT(ProbeSettings)
+
+TEST_F(PhysicsTest, SceneDataNamesLayerMasksAndColliders) {
+    LoadScene(R"([{"name": "Probe", "components": [{"type": "ProbeSettings", "mask": ["Terrain", "Barrier"], "target": "Hero/Box"}]},
+                  {"name": "Hero", "children": [{"name": "Box", "components": [{"type": "CapsuleCollider"}]}]}])");
+    ProbeSettings& p = Get<ProbeSettings>("Probe");
+    EXPECT_EQ(p.mask, LayerMask::Named(engine.layers(), {"Terrain", "Barrier"}));
+    EXPECT_EQ(p.target.Get(), Object("Hero/Box").GetComponent<CapsuleCollider>());
+    EXPECT_EQ(p.type().WriteFields(p)["mask"], Json::parse(R"(["Terrain", "Barrier"])"));
+
     int errors = Log::ErrorCount();
-    FieldTraits<LayerMask>::Read(Json::parse(R"(["Terrain", "Nowhere"])"), mask, refs, "test");
+    LoadScene(R"([{"name": "Probe", "components": [{"type": "ProbeSettings", "mask": ["Terrain", "Nowhere"]}]}])");
     EXPECT_EQ(Log::ErrorCount(), errors + 1);
-    EXPECT_TRUE(mask.Has(engine.layers().NameToLayer("Terrain")));
+    EXPECT_EQ(Get<ProbeSettings>("Probe").mask, LayerMask::Named(engine.layers(), {"Terrain"}));
+    LoadScene(R"([{"name": "Probe", "components": [{"type": "ProbeSettings", "mask": 5}]}])");
+    EXPECT_EQ(Get<ProbeSettings>("Probe").mask.value, 5);
 }
 
 }  // namespace
