@@ -1,6 +1,7 @@
 #include "platform/ui/TextLayout.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace tb {
 namespace {
@@ -9,6 +10,24 @@ size_t NextCodePoint(const std::string& s, size_t at) {
     ++at;
     while (at < s.size() && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80) ++at;
     return at;
+}
+
+size_t PreviousCodePoint(const std::string& s, size_t at) {
+    --at;
+    while (at > 0 && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80) --at;
+    return at;
+}
+
+// Closing marks that may not begin a line: Chinese and Japanese texts are cut between characters,
+// and a line must not open with the comma or bracket that ends the one before.
+bool NoLineStart(const std::string& s, size_t at) {
+    static constexpr std::string_view kMarks[] = {"\u3001", "\u3002", "\uFF0C", "\uFF0E", "\uFF01", "\uFF1F", "\uFF1A",
+                                                  "\uFF1B", "\uFF09", "\u300D", "\u300F", "\u3011", "\u3009", "\u300B",
+                                                  "\u30FC", "\u30FB", ")", ".", ",", "!", "?", ":", ";"};
+    const std::string_view rest = std::string_view(s).substr(at);
+    for (std::string_view mark : kMarks)
+        if (rest.substr(0, mark.size()) == mark) return true;
+    return false;
 }
 
 struct Breaker {
@@ -56,6 +75,11 @@ void BreakParagraph(const Breaker& b, size_t begin, size_t end, float width, boo
             if (b.Width(lineBegin, next) > width) break;
             cut = next;
         }
+        // A closing mark takes the character before it to the next line; on a line too narrow
+        // for that, the mark stays at the end of this one, past the width.
+        const size_t firstCut = NextCodePoint(s, lineBegin);
+        while (cut < wordEnd && cut > firstCut && NoLineStart(s, cut)) cut = PreviousCodePoint(s, cut);
+        while (cut < wordEnd && NoLineStart(s, cut)) cut = NextCodePoint(s, cut);
         lines.emplace_back(lineBegin, cut);
         any = true;
         lineBegin = lineEnd = cut;
