@@ -22,11 +22,20 @@ const char* UsageText() {
            "  --dump-state FILE   write the state dump to FILE at exit\n"
            "  --screenshot FILE   write a PNG of the last frame to FILE at exit (with --headless it is\n"
            "                      drawn offscreen; SDL_VIDEODRIVER=offscreen does the same for a window)\n"
+           "  --scene NAME        start in this scene instead of \"Splash\" (test benches: test/LanguagePicker)\n"
            "  --help              show this text\n"
            "\n"
            "Without --seconds or --frames, a headless run ends at the script's quit command, one second\n"
            "after its last command, or after 60 seconds without a script; a windowed run ends when the\n"
-           "window is closed or the script quits.\n";
+           "window is closed or the script quits.\n"
+           "\n"
+           "Environment:\n"
+           "  TRUNDLEBOLT_ASSETS             the assets folder when --assets is not given\n"
+           "  TRUNDLEBOLT_LOCATION           fixed device coordinates \"latitude,longitude\" in decimal\n"
+           "                                 degrees (\"52.52,13.405\"); unset, the location service is off\n"
+           "  TRUNDLEBOLT_GEOCODING_ADDRESS  the reverse-geocoding service that turns the location into a\n"
+           "                                 country (default https://maps.googleapis.com)\n"
+           "  TRUNDLEBOLT_GEOCODING_KEY      the geocoding service's access key (never written to the log)\n";
 }
 
 std::string DefaultPrefsDir() {
@@ -56,6 +65,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         else if (a == "--script") { if (!value(o.scriptFile)) return std::nullopt; }
         else if (a == "--dump-state") { if (!value(o.dumpStateFile)) return std::nullopt; }
         else if (a == "--screenshot") { if (!value(o.screenshotFile)) return std::nullopt; }
+        else if (a == "--scene") { if (!value(o.firstScene)) return std::nullopt; }
         else if (a == "--seed" || a == "--seconds" || a == "--frames") {
             if (!value(v)) return std::nullopt;
             char* end = nullptr;

@@ -20,6 +20,7 @@ struct Options {
     std::string scriptFile;
     std::string dumpStateFile;
     std::string screenshotFile;
+    std::string firstScene;  // empty: the splash scene
 };
 
 // Parses argv; on a bad option returns nothing and sets `error`.

@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
         player = engine.AddSystem(std::make_unique<tb::ScriptPlayer>(engine, std::move(*script), actions));
     }
 
-    if (!engine.LoadSceneNow(kFirstScene)) return 1;
+    if (!engine.LoadSceneNow(options.firstScene.empty() ? kFirstScene : options.firstScene)) return 1;
 
     // One loop for both modes. A headless run without limits ends at the script's quit, a second
     // after its last command, or after 60 s; a windowed one when the window closes.
