@@ -38,7 +38,7 @@ void BulletWorld::Step(float dt) {
 
 void BulletWorld::Sync(bool forQuery) {
     dirty_ = false;
-    // Slots may be reordered while colliders are placed, never added or removed.
+    // Placing a collider never adds or removes one, so the list holds still here.
     for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i], forQuery);
     for (auto& b : bodies_) SyncBody(*b, forQuery);
 }
