@@ -51,7 +51,8 @@ std::string Unescape(const std::string& s) {
 
 // tests/text/EnglishTexts.txt: key, tab, text.
 std::vector<std::pair<std::string, std::string>> EnglishReference() {
-    std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "EnglishTexts.txt");
+    // Not __FILE__: the compiler cache may make that path relative to the build folder.
+    std::ifstream in(std::string(TB_SOURCE_DIR) + "/tests/text/EnglishTexts.txt");
     std::vector<std::pair<std::string, std::string>> out;
     for (std::string line; std::getline(in, line);) {
         if (line.empty() || line[0] == '#') continue;
