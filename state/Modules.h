@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
@@ -48,6 +49,14 @@ struct ModulesHooks {
     // Load the active mission or challenge goal into the run counters (ResetGame step 2).
     std::function<void()> resetMissions;
     std::function<void()> resetChallenge;
+    // Font set A of a language, for the banners' texts. Unset or "": the texts keep their font.
+    std::function<std::string(int indexLanguage)> fontA;
+    // The main page sets its swipe thresholds to their loaded values plus `offset` reference
+    // pixels (UpdateValueSensitivity). Unset: there is no main page, so nothing changes.
+    std::function<void(int offset)> applySwipeOffset;
+    // Whether the run-video service holds a recording that can be shared (SetStatusButShareVideo).
+    // Unset: there is no recording service, so no recording.
+    std::function<bool()> videoAvailable;
 };
 
 class Modules {
@@ -323,6 +332,37 @@ public:
     static int SecondsToTimePerFrame(int seconds);
     static int IntParseFast(std::string_view value);
 
+    // ==== Shared services (ModulesServices.cpp, ModulesPanels.cpp). None keeps state outside the
+    // fields above; a missing object, clip or name makes a service do nothing.
+    // Sound effects on a free player of the pool `audioSource`; coins rise in pitch in quick series.
+    static void PlayAudioClipFree(const AudioClipRef& audio, bool typeCoin);
+    // Music: a looped clip at volumeBackground on `tran`, which gets a player if it has none.
+    static void PlayAudioClipLoop(const AudioClipRef& audio, GameObject* tran);
+    // The first descendant of `obj` with that name, depth first (a child before its own children).
+    static GameObject* GetChildObject(const GameObject* obj, std::string_view name);
+    // Attaches a copy of `itemAdd` to the bone its ItemAddHero rule for `codeBody` names; the copy
+    // or null.
+    static GameObject* SetModelUseItem(GameObject* tran, const std::string& codeBody, const GameObject* itemAdd,
+                                       const std::string& nameItem, bool autoScale);
+    static void RemoveModelUseItem(GameObject* tran, std::string_view nameItem);
+    static GameObject* HideModelUseItem(GameObject* tran, std::string_view nameItem);
+    // Shows or hides every mesh renderer of a model, skipping the sub-trees named in `nameStop`.
+    static void SetAllRenderer(GameObject* tran, const std::vector<std::string>& nameStop, bool status);
+    static void SetLayer(GameObject* parent, std::string_view layerName, bool includeChildren);
+    // The floating "+N" of panelEffectAddPoint at `location` in the local space of `parent`.
+    static void ShowPanelEffectAddPoint(int pointAdd, Vec3 location, GameObject* parent, float timeDestroy);
+    // Shows a power-up's timer panel under containMesItems, or restarts the one it has.
+    static void SetPanelShowItem(TypeItems codeItem, const Sprite& icon);
+    // The banners: panelTextEffectBonus (0 win, 1 lose, other: the bonus road) and
+    // panelTextEffectWinLose, which also pays `valueBonus` coins when a title comes with it.
+    static void ShowMessageBonusRoad(int typeMessage);
+    static void ShowMessageWinLose(int typeMessage, const std::string& textTitle, int valueBonus);
+    // Applies valueSensitivity to the main page's swipe thresholds.
+    static void UpdateValueSensitivity();
+    // Enables the ButtonStatus of a share-video button when a recording can be shared.
+    static void SetStatusButShareVideo(GameObject* objButton);
+    // ==== End of the shared services
+
     // ---- Saved data: one writer per value, each stores and flushes at once
     static void SaveScore();
     static void SaveCoin();
@@ -365,6 +405,12 @@ public:
 
     // The start-up load of every saved value, once per launch.
     static void LoadDataSave();
+
+    // ==== Track position (ModulesTerrain.cpp)
+    // Takes the track's snapshot (TerrainController on the main camera) and saves it, so that the
+    // menu shows the same place; a snapshot that found no place for the menu keeps the old one.
+    static void UpdateIndexRunTerrain();
+    // ==== End of the track position
 };
 
 }  // namespace tb

@@ -57,6 +57,7 @@ void LanguageChoice::InstallHooks() {
         if (!list) return key;
         return (*list)[indexLanguage >= 0 && indexLanguage < kLanguageCount ? indexLanguage : 0];
     };
+    hooks.fontA = [](int indexLanguage) { return AllLanguages::FontA(indexLanguage); };
     hooks.setLanguageResources = [](const std::vector<Sprite>& icons, const std::vector<std::string>& fontsA,
                                     const std::vector<std::string>& fontsB) {
         AllLanguages::listIconLang = icons;
