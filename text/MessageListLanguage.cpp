@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "platform/animation/Animator.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Button.h"
@@ -30,25 +29,6 @@ void CallOnObject(GameObject* object, std::string_view operation) {
 
 void FireTrigger(GameObject& object, const std::string& trigger) {
     if (Animator* animator = object.GetComponent<Animator>()) animator->SetTrigger(trigger);
-}
-
-// The button sound on the first idle player of the shared pool (player 0 when all are busy), at
-// normal pitch: never the rising coin pitch.
-void PlayButtonSound() {
-    if (!Modules::audioButton || Modules::volumeAction < 1 || Modules::audioSource.empty()) return;
-    AudioSource* chosen = nullptr;
-    for (const auto& h : Modules::audioSource) {
-        AudioSource* s = h.Get();
-        if (s && !s->isPlaying()) {
-            chosen = s;
-            break;
-        }
-    }
-    if (!chosen) chosen = Modules::audioSource.front().Get();
-    if (!chosen) return;
-    chosen->clip = Modules::audioButton;
-    chosen->pitch = 1;
-    chosen->Play();
 }
 
 }  // namespace
@@ -131,7 +111,7 @@ void MessageListLanguage::Update() {
 
 void MessageListLanguage::Close() {
     FireTrigger(*gameObject(), "TriClose");
-    PlayButtonSound();
+    Modules::PlayAudioClipFree(Modules::audioButton, false);
 }
 
 void MessageListLanguage::Describe(TypeDescriber<MessageListLanguage>& d) {

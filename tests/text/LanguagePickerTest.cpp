@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/animation/Animator.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -120,6 +122,9 @@ TEST_F(LanguagePickerTest, ChoosingALanguageSavesItAndRefreshesEveryScreen) {
     ASSERT_EQ(Label("Canvas/Page/Title"), AllLanguages::menuSetting[0]);
 
     Open();
+    auto clip = std::make_shared<AudioClip>();
+    clip->samples.assign(44100, 0);
+    Modules::audioButton = clip;
     ASSERT_TRUE(engine.clickHandler("LanguageJP"));
     EXPECT_EQ(Modules::indexLanguage, 7);
     EXPECT_EQ(SaveLoadData::LoadData("SaveSetLanguage", true), "JP");
@@ -130,6 +135,9 @@ TEST_F(LanguagePickerTest, ChoosingALanguageSavesItAndRefreshesEveryScreen) {
     EXPECT_EQ(engine.Find("Canvas/Page/Title", true)->GetComponent<Text>()->font, AllLanguages::FontA(7));
     EXPECT_EQ(engine.Find("Canvas/Page/NoteMissions", true)->GetComponent<Text>()->font, AllLanguages::FontB(7));
     EXPECT_TRUE(picker->GetComponent<Animator>()->IsTriggerSet("TriClose"));
+    ASSERT_FALSE(Modules::audioSource.empty());
+    EXPECT_EQ(Modules::audioSource[0]->clip, clip);
+    EXPECT_TRUE(Modules::audioSource[0]->isPlaying()) << "the button sound";
 
     // The next opening is titled in the chosen language.
     Frames(30);
