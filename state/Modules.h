@@ -405,6 +405,12 @@ public:
 
     // The start-up load of every saved value, once per launch.
     static void LoadDataSave();
+
+    // ==== Track position (ModulesTerrain.cpp)
+    // Takes the track's snapshot (TerrainController on the main camera) and saves it, so that the
+    // menu shows the same place; a snapshot that found no place for the menu keeps the old one.
+    static void UpdateIndexRunTerrain();
+    // ==== End of the track position
 };
 
 }  // namespace tb
