@@ -109,6 +109,7 @@ TEST_F(LanguagePickerTest, EveryOpeningListsTheElevenLanguagesOnce) {
         EXPECT_EQ(Label("Canvas/MessageListLanguage/Panel/Title"), AllLanguages::menuLanguage[0]);
         ASSERT_TRUE(engine.clickHandler("ButtonCloseLanguage"));
         Frames(30);
+        EXPECT_FALSE(picker->gameObject()->activeSelf());
     }
 }
 
@@ -162,7 +163,7 @@ TEST_F(LanguagePickerTest, TheBackKeyClosesWithoutAChange) {
     engine.input().QueueKey(Key::back, false);
     Frames(30);
     EXPECT_EQ(Modules::indexLanguage, 0);
-    EXPECT_EQ(picker->transform().localScale().x, 0.0f) << "the close animation ran";
+    EXPECT_FALSE(picker->gameObject()->activeSelf()) << "the close animation ends by hiding the picker";
 }
 
 TEST_F(LanguagePickerTest, TheLabelPlateWidensWithItsTextWithoutMarkup) {
