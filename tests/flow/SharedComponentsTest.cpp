@@ -171,6 +171,19 @@ TEST_F(SharedComponentsTest, ATransitionPanelOpensAndGoesOrWaitsForItsClose) {
     EXPECT_NEAR(closing->GetComponent<Image>()->color.a, 1, 1e-4);  // the screen is covered
 }
 
+TEST_F(SharedComponentsTest, TheLoadingScreenCoversItselfBeforeTheGameSceneComes) {
+    ASSERT_TRUE(engine.LoadSceneNow("Loading"));
+    GameObject* panel = Find("Canvas/EffectPanel");
+    ASSERT_NE(panel, nullptr);
+    for (int frame = 0; frame < 60 * 30 && !panel->activeSelf(); ++frame) engine.Frame(1.0f / 60);
+    ASSERT_TRUE(panel->activeSelf());
+    EXPECT_LT(panel->GetComponent<Image>()->color.a, 0.1f);  // it fades in, it does not flash
+    Seconds(0.6);
+    ASSERT_EQ(engine.sceneName(), "Loading");
+    EXPECT_EQ(panel->GetComponent<Animator>()->currentStateName(), "Close");
+    EXPECT_NEAR(panel->GetComponent<Image>()->color.a, 1, 1e-4);
+}
+
 // The shown number, the font size and the red channel after each physics step of one effect.
 struct Pulse {
     std::vector<std::string> shown;
