@@ -177,14 +177,15 @@ TEST_P(FigurePose, KeepsTheFigureWhereTheRunNeedsIt) {
     }
 }
 
-// Ducks on the hoverboard stand on a deck about 0.3 high, so they keep 0.3 lower still.
+// A duck keeps the figure about as low as its 1.3-tall ducking box, so that on the hoverboard's
+// deck (about 0.3 up) it still passes under a board at 2.0.
 INSTANTIATE_TEST_SUITE_P(
     Clips, FigurePose,
     ::testing::Values(PoseCase{"hero/runNormal", 0.0f, -0.03f, 0.12f, 3.2f}, PoseCase{"hero/runNormal", 0.3f, -0.03f, 0.12f, 3.2f},
                       PoseCase{"hero/runNormal", 0.6f, -0.03f, 0.12f, 3.2f}, PoseCase{"hero/idleMenu", 0.5f, -0.01f, 0.01f, 3.05f},
-                      PoseCase{"hero/actionMenu", 0.1f, -0.01f, 0.02f, 3.05f}, PoseCase{"hero/downNormal", 0.5f, -0.03f, 0.08f, 1.5f},
-                      PoseCase{"hero/downMagnet", 0.5f, -0.03f, 0.1f, 1.5f}, PoseCase{"hero/downSkis", 0.5f, -0.03f, 0.05f, 1.6f},
-                      PoseCase{"hero/downSkisMagnet", 0.5f, -0.03f, 0.05f, 1.6f}, PoseCase{"hero/dieFront", 1.0f, -0.05f, 0.15f, 1.4f},
+                      PoseCase{"hero/actionMenu", 0.1f, -0.01f, 0.02f, 3.05f}, PoseCase{"hero/downNormal", 0.5f, -0.03f, 0.05f, 1.4f},
+                      PoseCase{"hero/downMagnet", 0.5f, -0.03f, 0.05f, 1.4f}, PoseCase{"hero/downSkis", 0.5f, -0.03f, 0.05f, 1.4f},
+                      PoseCase{"hero/downSkisMagnet", 0.5f, -0.03f, 0.05f, 1.4f}, PoseCase{"hero/dieFront", 1.0f, -0.05f, 0.15f, 1.4f},
                       PoseCase{"hero/dieBack", 1.0f, -0.05f, 0.15f, 1.4f}));
 
 }  // namespace

@@ -46,8 +46,9 @@ void Body(Model& model, const Outfit& o, bool broad) {
         for (float side : {-1.0f, 1.0f}) {
             Box(m, {side * kHeadSide, 0.44f, 0}, {0.1f, 0.2f, 0.16f}, o.skin, 0.03f);
         }
-        Box(m, {0, 0.34f, kHeadFront + 0.02f}, {0.1f, 0.1f, 0.08f}, Mix(o.skin, Ink, 0.15f), 0.02f);
-        Box(m, {0, 0.2f, kHeadFront - 0.005f}, {0.18f, 0.05f, 0.03f}, Ink);
+        Box(m, {0, 0.33f, kHeadFront + 0.02f}, {0.09f, 0.09f, 0.07f}, Mix(o.skin, Brick, 0.12f), 0.02f);
+        Box(m, {0, 0.2f, kHeadFront - 0.005f}, {0.16f, 0.045f, 0.03f}, Ink);
+        for (float side : {-1.0f, 1.0f}) Box(m, {side * 0.095f, 0.225f, kHeadFront - 0.005f}, {0.05f, 0.05f, 0.03f}, Ink);
         if (o.blush) {
             for (float side : {-1.0f, 1.0f}) Box(m, {side * 0.25f, 0.27f, kHeadFront - 0.01f}, {0.12f, 0.05f, 0.03f}, Bubblegum);
         }
@@ -152,17 +153,22 @@ Model Hero(int variant) {
             o = {SkinDeep, Ink, Cloud, Gold, Gold, Cloud, Gold, Gold, TimberEdge, SkinDeep, true, true, false};
             Model model = Figure(o, false);
             MeshBuilder& nemes = model.PartMesh("Headdress", "Head");
-            Box(nemes, {0, 0.76f, -0.04f}, {0.94f, 0.34f, 0.84f}, Sun, 0.12f);
-            Box(nemes, {0, 0.64f, kHeadFront - 0.01f}, {0.9f, 0.08f, 0.08f}, Gold, 0.02f);
-            Box(nemes, {0, 0.98f, kHeadFront - 0.06f}, {0.1f, 0.08f, 0.1f}, Cherry, 0.02f);
+            // The striped cloth: slices of Sun and Ocean over the head, a Gold band at the brow.
+            for (int i = 0; i < 5; ++i) {
+                float y = 0.56f + 0.08f * static_cast<float>(i);
+                Box(nemes, {0, y + 0.04f, -0.04f}, {0.94f, 0.08f, 0.84f}, i % 2 ? Ocean : Sun);
+            }
+            Box(nemes, {0, 0.98f, -0.04f}, {0.9f, 0.08f, 0.8f}, Sun, 0.04f);
+            Box(nemes, {0, 0.6f, kHeadFront + 0.01f}, {0.92f, 0.1f, 0.06f}, Gold, 0.02f);
+            Box(nemes, {0, 0.82f, kHeadFront + 0.02f}, {0.1f, 0.16f, 0.06f}, Cherry, 0.02f);
             for (float side : {-1.0f, 1.0f}) {
+                // The lappets falling in front of the shoulders.
                 for (int i = 0; i < 4; ++i) {
-                    float y = 0.62f - 0.14f * static_cast<float>(i);
-                    Box(nemes, {side * 0.46f, y, 0.12f}, {0.1f, 0.14f, 0.26f}, i % 2 ? Ocean : Sun, 0.02f);
+                    float y = 0.5f - 0.12f * static_cast<float>(i);
+                    Box(nemes, {side * 0.45f, y, 0.12f}, {0.1f, 0.12f, 0.26f}, i % 2 ? Ocean : Sun);
                 }
             }
-            Box(nemes, {0, 0.42f, -0.42f}, {0.6f, 0.5f, 0.12f}, Sun, 0.04f);
-            for (int i = 0; i < 3; ++i) Box(nemes, {0, 0.88f - 0.1f * static_cast<float>(i), -0.03f}, {0.96f, 0.03f, 0.86f}, Ocean);
+            Box(nemes, {0, 0.35f, -0.42f}, {0.6f, 0.5f, 0.1f}, Sun, 0.03f);
             MeshBuilder& spine = model.PartMesh("Spine", "Spine");
             Box(spine, {0, 0.66f, 0.02f}, {0.8f, 0.14f, 0.5f}, Gold, 0.05f);
             Box(spine, {0, 0.58f, 0.04f}, {0.7f, 0.06f, 0.48f}, Ocean);

@@ -18,15 +18,16 @@ namespace fs = std::filesystem;
 
 const char* const kUsage =
     "usage: contact_sheet [--out FILE] [--cell PIXELS] [--columns N] [--match TEXT] [--frames N]\n"
-    "                     [--assets DIR] [--generated DIR]\n"
+    "                     [--side] [--assets DIR] [--generated DIR]\n"
     "Draws every model under GENERATED/meshes (a model with a template of the same name as that\n"
     "template), the hero and the chaser in every clip of animation/clips/hero and chaser, and every\n"
     "picture under GENERATED/textures into one PNG, offscreen with the game's renderer.\n"
     "  --out FILE       the PNG to write (contact_sheet.png)\n"
     "  --cell PIXELS    the size of one picture (160)\n"
     "  --columns N      pictures per row (12)\n"
-    "  --match TEXT     only the pictures whose name contains TEXT\n"
+    "  --match TEXT     only the pictures whose name contains TEXT (or one of TEXT,TEXT,...)\n"
     "  --frames N       each clip at N moments through it instead of at its telling pose\n"
+    "  --side           figures seen from their left side instead of from the front\n"
     "  --assets DIR     the source assets (the build's assets folder)\n"
     "  --generated DIR  the generated assets (the build's generated folder)\n"
     "  --help           this text\n";
@@ -149,6 +150,7 @@ int main(int argc, char** argv) {
     std::string out = "contact_sheet.png", assets = TB_ASSETS_DIR, generated = TB_GENERATED_ASSETS_DIR;
     std::string match;
     int cell = 160, columns = 12, frames = 0;
+    bool side = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         bool hasValue = i + 1 < argc;
@@ -159,6 +161,8 @@ int main(int argc, char** argv) {
             out = argv[++i];
         } else if (a == "--assets" && hasValue) {
             assets = argv[++i];
+        } else if (a == "--side") {
+            side = true;
         } else if (a == "--match" && hasValue) {
             match = argv[++i];
         } else if (a == "--generated" && hasValue) {
@@ -182,8 +186,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "contact_sheet: %s\n", error.c_str());
         return 1;
     }
+    if (side) renderer.SetFigureYaw(90);
     Sheet sheet(cell, columns);
-    auto wanted = [&match](const std::string& name) { return match.empty() || name.find(match) != std::string::npos; };
+    auto wanted = [&match](const std::string& name) {
+        if (match.empty()) return true;
+        for (size_t start = 0; start <= match.size();) {
+            size_t end = std::min(match.find(',', start), match.size());
+            if (end > start && name.find(match.substr(start, end - start)) != std::string::npos) return true;
+            start = end + 1;
+        }
+        return false;
+    };
 
     Section models{"Models", {}};
     for (const auto& name : Names(fs::path(generated) / "meshes", ".glb")) {

@@ -9,7 +9,7 @@ namespace {
 
 // "hero001", "hoverboard003": the numbered codes the catalogue and the saved data use.
 std::string Numbered(const char* stem, int index) {
-    char code[8];
+    char code[16];
     std::snprintf(code, sizeof code, "%03d", index + 1);
     return stem + std::string(code);
 }

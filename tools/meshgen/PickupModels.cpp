@@ -36,10 +36,7 @@ Model Coin() {
     for (float z : {-1.0f, 1.0f}) {
         // A Gold ring just inside the rim and a star on each face.
         float z0 = z < 0 ? -0.12f : 0.1f, z1 = z < 0 ? -0.1f : 0.12f;
-        for (int i = 0; i < 14; ++i) {
-            float a0 = 360.0f / 14 * static_cast<float>(i), a1 = a0 + 360.0f / 14;
-            Arc(m, {0, 0}, 0.44f, 0.5f, a0, a1, 1, z0, z1, Gold, GoldEdge);
-        }
+        Arc(m, {0, 0}, 0.44f, 0.5f, 0, 360, 14, z0, z1, Gold, GoldEdge);
         ExtrudeStar(m, StarOutline(0.3f, 0.14f, 5), z0, z1 + (z < 0 ? 0 : 0.01f), Gold, GoldEdge);
     }
     return model;
@@ -50,7 +47,7 @@ Model Key() {
     Model model;
     MeshBuilder m;
     const float z0 = -0.1f, z1 = 0.1f;
-    Arc(m, {-0.5f, 0}, 0.16f, 0.32f, 0, 360, 12, z0, z1, Sky, OceanEdge, 0.03f);
+    Arc(m, {-0.5f, 0}, 0.15f, 0.32f, 0, 360, 14, z0, z1, Sky, OceanEdge, 0.03f);
     Stroke(m, {-0.2f, 0}, {0.78f, 0}, 0.18f, z0, z1, Sky, OceanEdge, 0.03f);
     Stroke(m, {0.5f, 0.02f}, {0.5f, -0.3f}, 0.14f, z0, z1, Sky, OceanEdge, 0.03f);
     Stroke(m, {0.71f, 0.02f}, {0.71f, -0.24f}, 0.14f, z0, z1, Sky, OceanEdge, 0.03f);
@@ -105,16 +102,22 @@ Model Multiplier() {
 Model Shoe() {
     Model model;
     MeshBuilder& m = model.PartMesh("Body");
-    Box(m, {0, -0.115f, 0.08f}, {0.38f, 0.1f, 0.62f}, BoxColors::TopSides(Cloud, Cloud), 0.04f);
-    TaperedBox(m, -0.07f, 0.12f, {0.36f, 0.56f}, {0.3f, 0.36f}, BoxColors::TopSides(Leaf, Leaf).WithFront(LeafEdge), 0.05f);
-    Box(m, {0, -0.02f, 0.28f}, {0.34f, 0.1f, 0.16f}, LeafEdge, 0.04f);
+    // A thick Cloud sole, a low rounded toe box, a taller collar round the ankle.
+    Box(m, {0, -0.12f, 0.07f}, {0.38f, 0.1f, 0.64f}, BoxColors::TopSides(Cloud, CloudEdge), 0.04f);
+    Box(m, {0, -0.03f, 0.2f}, {0.34f, 0.12f, 0.34f}, BoxColors::TopSides(Leaf, Leaf).WithFront(LeafEdge), 0.05f);
+    TaperedBox(m, -0.08f, 0.14f, {0.36f, 0.34f}, {0.32f, 0.26f}, BoxColors::TopSides(LeafEdge, Leaf), 0.05f);
+    {
+        Placed tongue(m, Affine::At({0, 0.06f, 0.1f}, {-35, 0, 0}));
+        Box(m, {0, 0, 0}, {0.22f, 0.05f, 0.2f}, LeafEdge, 0.02f);
+    }
+    for (int i = 0; i < 3; ++i) Box(m, {0, 0.035f, 0.12f + 0.07f * static_cast<float>(i)}, {0.24f, 0.02f, 0.03f}, Cloud);
     for (float x : {-0.185f, 0.185f}) {
-        Placed stripe(m, Affine::At({x, 0.0f, 0.05f}, {-30, 0, 0}));
-        Box(m, {0, 0, 0}, {0.02f, 0.06f, 0.3f}, Sun);
+        Placed stripe(m, Affine::At({x, -0.01f, 0.05f}, {-25, 0, 0}));
+        Box(m, {0, 0, 0}, {0.02f, 0.07f, 0.34f}, Sun);
     }
     // The spring under the heel.
-    Cylinder(m, {0, -0.2f, -0.1f}, 0.09f, 0.04f, 8, Sun, Sun);
-    Box(m, {0, 0.14f, -0.06f}, {0.28f, 0.06f, 0.12f}, Cloud, 0.02f);
+    Cylinder(m, {0, -0.2f, -0.12f}, 0.09f, 0.03f, 8, Sun, Sun);
+    Cylinder(m, {0, -0.23f, -0.12f}, 0.06f, 0.03f, 8, Gold, Gold);
     return model;
 }
 
@@ -137,7 +140,7 @@ Model Magnet() {
     Model model;
     MeshBuilder m;
     const float z0 = -0.25f, z1 = 0.25f;
-    Arc(m, {0, 0.2f}, 0.32f, 0.74f, 0, 180, 8, z0, z1, Cherry, CherryEdge, 0.04f);
+    Arc(m, {0, 0.2f}, 0.32f, 0.74f, 0, 180, 10, z0, z1, Cherry, CherryEdge, 0.04f);
     for (float x : {-0.53f, 0.53f}) {
         Extrude(m, {{x - 0.21f, -0.5f}, {x + 0.21f, -0.5f}, {x + 0.21f, 0.2f}, {x - 0.21f, 0.2f}}, z0, z1, Cherry,
                 CherryEdge, 0.04f);
@@ -384,7 +387,7 @@ Model Hoverboard(int variant) {
     if (st.decal == 4) {
         for (float x : {-1.0f, 1.0f}) {
             Placed fin(m, Affine::Translate({x * 0.3f, t, -0.85f}));
-            Wedge(m, {0, 0, 0}, {0.05f, 0.22f, 0.3f}, Ink, Ink);
+            Wedge(m, {0, 0, 0}, {0.05f, 0.14f, 0.26f}, Ink, Ink);
         }
     }
     for (float z : {-0.55f, 0.55f}) {

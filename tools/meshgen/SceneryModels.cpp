@@ -1,5 +1,7 @@
 // Roadside buildings, trees and lamps: a step paler than anything the hero reacts to.
 
+#include <algorithm>
+
 #include "tools/meshgen/Models.h"
 #include "tools/meshgen/Shapes.h"
 
@@ -40,28 +42,38 @@ Model Building(int variant) {
     const float halfL = st.length * 0.5f;
     Box(m, {st.depth * 0.5f, st.height * 0.5f, 0}, {st.depth, st.height, st.length}, BoxColors::TopSides(st.wallEdge, st.wall), 0.15f);
     // Cornice and roof furniture.
-    Box(m, {st.depth * 0.5f - 0.2f, st.height + 0.2f, 0}, {st.depth + 0.4f, 0.4f, st.length + 0.4f}, st.trim, 0.08f);
+    Box(m, {st.depth * 0.5f - 0.2f, st.height + 0.2f, 0}, {st.depth + 0.4f, 0.4f, st.length + 0.4f},
+        BoxColors::TopSides(Scenery(Stone), st.trim), 0.08f);
     Box(m, {st.depth * 0.6f, st.height + 1.0f, halfL * 0.4f}, {2.0f, 1.4f, 2.4f}, BoxColors::TopSides(Scenery(Slate), Scenery(Stone)), 0.1f);
     const float floorH = st.height / static_cast<float>(st.floors);
-    int columns = static_cast<int>(st.length / 3.2f);
-    float step = st.length / static_cast<float>(columns);
-    for (int f = 0; f < st.floors; ++f) {
-        float y = floorH * (static_cast<float>(f) + 0.55f);
-        if (f == 0 && st.shop) continue;
-        for (int c = 0; c < columns; ++c) {
-            float z = -halfL + step * (static_cast<float>(c) + 0.5f);
-            if (f == 0 && c == columns / 2) {
-                // The front door.
-                Box(m, {-0.05f, 1.4f, z}, {0.12f, 2.8f, 1.8f}, Scenery(Timber));
-                Box(m, {-0.1f, 1.4f, z + 0.5f}, {0.04f, 0.2f, 0.2f}, Scenery(Sun));
-                continue;
-            }
-            FrontWindow(m, y, z, step * 0.5f, floorH * 0.5f, st.trim);
-            if (st.balconies && f > 0) {
-                Box(m, {-0.5f, y - floorH * 0.38f, z}, {1.0f, 0.15f, step * 0.8f}, Scenery(Stone));
-                Box(m, {-0.95f, y - floorH * 0.22f, z}, {0.1f, 0.4f, step * 0.8f}, Scenery(Cloud));
+    // Windows on the street front and on both ends, which the camera sees as the building comes
+    // down the track. A wall's windows are laid out along its local z, its face towards -x.
+    auto wall = [&](float span, bool front) {
+        int columns = std::max(1, static_cast<int>(span / 3.2f));
+        float step = span / static_cast<float>(columns);
+        for (int f = 0; f < st.floors; ++f) {
+            float y = floorH * (static_cast<float>(f) + 0.55f);
+            if (f == 0 && st.shop && front) continue;
+            for (int c = 0; c < columns; ++c) {
+                float z = -span * 0.5f + step * (static_cast<float>(c) + 0.5f);
+                if (f == 0 && front && c == columns / 2) {
+                    Box(m, {-0.05f, 1.4f, z}, {0.12f, 2.8f, 1.8f}, Scenery(Timber));
+                    Box(m, {-0.1f, 1.4f, z + 0.5f}, {0.04f, 0.2f, 0.2f}, Scenery(Sun));
+                    continue;
+                }
+                FrontWindow(m, y, z, step * 0.5f, floorH * 0.5f, st.trim);
+                if (st.balconies && f > 0 && front) {
+                    Box(m, {-0.5f, y - floorH * 0.38f, z}, {1.0f, 0.15f, step * 0.8f}, Scenery(Stone));
+                    Box(m, {-0.95f, y - floorH * 0.22f, z}, {0.1f, 0.4f, step * 0.8f}, Scenery(Cloud));
+                }
             }
         }
+    };
+    wall(st.length, true);
+    for (float end : {-1.0f, 1.0f}) {
+        // Turned so the wall's -x face looks along -z (or +z), its z running across the depth.
+        Placed side(m, Affine::Translate({st.depth * 0.5f, 0, end * halfL}) * Affine::Euler({0, end * 90.0f, 0}));
+        wall(st.depth - 1.0f, false);
     }
     if (st.shop) {
         // A shop window under a striped awning, and a sign board above it.

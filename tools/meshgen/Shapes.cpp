@@ -252,12 +252,37 @@ void Stroke(MeshBuilder& m, Vec2 a, Vec2 b, float width, float z0, float z1, Rgb
 
 void Arc(MeshBuilder& m, Vec2 centre, float rInner, float rOuter, float a0, float a1, int steps, float z0, float z1,
          Rgb face, Rgb side, float bevel) {
+    // One continuous band swept round the centre, so the rims stay smooth where a chain of
+    // separate pieces would show a notch at every joint. Its cross-section, in (radius, z):
+    const float b = std::fmin(bevel, 0.45f * std::fmin(rOuter - rInner, z1 - z0));
+    std::vector<Vec2> section = {{rInner + b, z0}, {rOuter - b, z0}, {rOuter, z0 + b}, {rOuter, z1 - b},
+                                 {rOuter - b, z1}, {rInner + b, z1}, {rInner, z1 - b}, {rInner, z0 + b}};
+    const Vec2 mid{(rInner + rOuter) * 0.5f, (z0 + z1) * 0.5f};
+    const bool closed = std::fabs(std::fabs(a1 - a0) - 360.0f) < 1e-3f;
+    auto dir = [&](int i) {
+        float a = (a0 + (a1 - a0) * static_cast<float>(i) / static_cast<float>(steps)) * kDegToRad;
+        return Vec2{std::cos(a), std::sin(a)};
+    };
+    auto at = [&](Vec2 u, Vec2 p) { return Vec3{centre.x + u.x * p.x, centre.y + u.y * p.x, p.y}; };
+    const size_t n = section.size();
     for (int i = 0; i < steps; ++i) {
-        float t0 = (a0 + (a1 - a0) * static_cast<float>(i) / static_cast<float>(steps)) * kDegToRad;
-        float t1 = (a0 + (a1 - a0) * static_cast<float>(i + 1) / static_cast<float>(steps)) * kDegToRad;
-        Vec2 u0{std::cos(t0), std::sin(t0)}, u1{std::cos(t1), std::sin(t1)};
-        Extrude(m, {centre + u0 * rInner, centre + u0 * rOuter, centre + u1 * rOuter, centre + u1 * rInner}, z0, z1, face,
-                side, bevel);
+        Vec2 u0 = dir(i), u1 = dir(i + 1), um = (u0 + u1) * 0.5f;
+        for (size_t k = 0; k < n; ++k) {
+            Vec2 p = section[k], q = section[(k + 1) % n];
+            Vec2 out = (p + q) * 0.5f - mid;
+            // Front and back faces take the face colour; rims and bevels the side colour.
+            bool flat = std::fabs(p.y - q.y) < 1e-6f && (p.y == z0 || p.y == z1);
+            m.Face({at(u0, p), at(u0, q), at(u1, q), at(u1, p)}, flat ? face : side, {um.x * out.x, um.y * out.x, out.y});
+        }
+    }
+    if (!closed) {
+        for (int end : {0, steps}) {
+            Vec2 u = dir(end);
+            Vec2 tangent = Vec2{-u.y, u.x} * ((end == 0) == (a1 > a0) ? -1.0f : 1.0f);
+            std::vector<Vec3> ring;
+            for (Vec2 p : section) ring.push_back(at(u, p));
+            m.Face(ring, side, {tangent.x, tangent.y, 0});
+        }
     }
 }
 

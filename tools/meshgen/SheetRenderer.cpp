@@ -70,7 +70,7 @@ SheetPicture SheetRenderer::Mesh(const std::string& mesh) {
 
 SheetPicture SheetRenderer::Template(const std::string& name, const std::string& clip, float clipTime) {
     // Figures face +z; turned round they look at the camera like everything else.
-    Json subject = {{"template", name}, {"name", "Subject"}, {"rotation", {0, 180, 0}}};
+    Json subject = {{"template", name}, {"name", "Subject"}, {"rotation", {0, yaw_, 0}}};
     return Draw(subject, clip, clipTime, false);
 }
 

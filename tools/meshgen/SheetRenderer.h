@@ -29,11 +29,14 @@ public:
     // The template, turned to face the camera; with a clip, posed at `clipTime` of its length.
     SheetPicture Template(const std::string& name, const std::string& clip = {}, float clipTime = 0);
     SheetPicture Texture(const std::string& name);
+    // How far figures are turned about y (180: facing the camera; 90: running to the right).
+    void SetFigureYaw(float degrees) { yaw_ = degrees; }
 
 private:
     SheetPicture Draw(const Json& subject, const std::string& clip, float clipTime, bool flat);
 
     int cell_ = 0;
+    float yaw_ = 180;
     std::unique_ptr<Window> window_;
     std::unique_ptr<Engine> engine_;
     RenderSystem* renderer_ = nullptr;

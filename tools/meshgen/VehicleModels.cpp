@@ -1,5 +1,7 @@
 // Trains, the bus and the chaser's police car.
 
+#include <tuple>
+
 #include "tools/meshgen/Models.h"
 #include "tools/meshgen/Shapes.h"
 
@@ -51,7 +53,12 @@ void CarriageShell(MeshBuilder& m) {
     }
     Box(m, {0, 0.7f, 0}, {3.9f, 0.2f, 21.4f}, SlateEdge);
     Box(m, {0, 3.15f, 0}, {2 * halfW, 4.9f, 2 * kCarHalfL}, BoxColors::TopSides(Cloud, Ocean).WithBottom(SlateEdge), 0.12f);
-    Box(m, {0, 5.8f, 0}, {4.0f, 0.4f, 21.4f}, BoxColors::TopSides(Cloud, CloudEdge), 0.16f);
+    Box(m, {0, 5.78f, 0}, {4.0f, 0.4f, 21.4f}, BoxColors::TopSides(Cloud, CloudEdge), 0.16f);
+    // Flat roof units that end at the roof line of 6.0, so the roof stays one walkable height.
+    for (float z : {-6.0f, 6.0f}) {
+        Box(m, {0, 5.95f, z}, {2.4f, 0.1f, 3.0f}, BoxColors::TopSides(Stone, StoneEdge), 0.04f);
+        for (int i = 0; i < 4; ++i) Box(m, {0, 5.995f, z - 1.05f + 0.7f * static_cast<float>(i)}, {2.0f, 0.01f, 0.2f}, Slate);
+    }
     // Livery: a Cloud band under the windows, an Ocean-edge skirt.
     for (float side : {-1.0f, 1.0f}) {
         Box(m, {side * (halfW + 0.01f), 2.5f, 0}, {0.04f, 0.35f, 2 * kCarHalfL - 0.1f}, Cloud);
@@ -117,7 +124,7 @@ Model TrainLocomotive() {
     EndWindow(m, -1.0f, kCarHalfL, -1.8f, -0.15f, 3.3f, 4.7f);
     EndWindow(m, -1.0f, kCarHalfL, 0.15f, 1.8f, 3.3f, 4.7f);
     for (float x : {-1.5f, 1.5f}) {
-        Placed lamp(m, Affine::Translate({x, 0.95f, front - 0.05f}) * Affine::AlongZ());
+        Placed lamp(m, Affine::Translate({x, 0.95f, front - 0.12f}) * Affine::AlongZ());
         Cylinder(m, {0, 0, 0}, 0.28f, 0.14f, 8, Slate, Cloud, 0.04f, Stone);
     }
     Box(m, {0, 0.75f, front - 0.12f}, {4.0f, 0.35f, 0.25f}, Slate, 0.06f);
@@ -161,11 +168,14 @@ Model Bus() {
     return model;
 }
 
-// 2.6 × 2.0 × 4.4, front towards -z like the obstacles; the light bar's two lamps are parts of
-// their own so the template can flash them.
+// 2.6 × 2.0 × 4.4. It chases, so unlike the obstacles its front is towards +z, the way the hero
+// runs; the light bar's two lamps are parts of their own so the template can flash them.
 Model PoliceCar() {
     Model model;
     MeshBuilder& m = model.PartMesh("Body");
+    // Laid out nose to -z like the other vehicles, then turned round.
+    const Affine turn = Affine::Euler({0, 180, 0});
+    Placed turned(m, turn);
     Box(m, {0, 0.75f, 0}, {2.5f, 0.8f, 4.3f}, BoxColors::TopSides(Cloud, Cloud).WithBottom(Ink), 0.18f);
     TaperedBox(m, 1.15f, 1.75f, {2.3f, 2.3f}, {2.0f, 1.7f},
                BoxColors::TopSides(Cloud, Ink), 0.08f);
@@ -191,8 +201,11 @@ Model PoliceCar() {
     Box(m, {0, 0.45f, -2.14f}, {2.4f, 0.22f, 0.12f}, Slate, 0.05f);
     Box(m, {0, 0.45f, 2.14f}, {2.4f, 0.22f, 0.12f}, Slate, 0.05f);
     Box(m, {0, 1.8f, 0.1f}, {1.3f, 0.1f, 0.4f}, Slate, 0.03f);
-    Box(model.PartMesh("LightRed"), {-0.35f, 1.9f, 0.1f}, {0.55f, 0.18f, 0.34f}, Cherry, 0.05f);
-    Box(model.PartMesh("LightBlue"), {0.35f, 1.9f, 0.1f}, {0.55f, 0.18f, 0.34f}, Ocean, 0.05f);
+    for (const auto& [part, x, color] : {std::tuple{"LightRed", -0.35f, Cherry}, std::tuple{"LightBlue", 0.35f, Ocean}}) {
+        MeshBuilder& lamp = model.PartMesh(part);
+        Placed at(lamp, turn);
+        Box(lamp, {x, 1.9f, 0.1f}, {0.55f, 0.18f, 0.34f}, color, 0.05f);
+    }
     return model;
 }
 
