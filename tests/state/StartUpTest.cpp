@@ -154,19 +154,22 @@ protected:
         bar = engine.Find("Bar")->GetComponent<Image>();
     }
 
-    // Frames until the loading screen asks for the next scene; the game time it asked at.
+    // Frames until the loading screen asks for the next scene; the game time it asked at. The
+    // screen may be gone by the end of that frame, since the new scene lands then.
     double TimeOfSceneRequest() {
         bool pending = false;
         for (int i = 0; i < 60 * 20; ++i) {
+            if (bar) fillAtRequest = bar->fillAmount;
             engine.Frame(1.0f / 60);
-            if (controller->IsInvoking("NextScene")) pending = true;
+            if (controller && controller->IsInvoking("NextScene")) pending = true;
             else if (pending) return engine.time.time;
         }
         return -1;
     }
 
-    LoadController* controller = nullptr;
-    Image* bar = nullptr;
+    Handle<LoadController> controller;
+    Handle<Image> bar;
+    float fillAtRequest = -1;
 };
 
 TEST_F(LoadingScreenTest, TheBarFillsFromTheStartColourToTheEndColourThenMainGameLoads) {
@@ -214,7 +217,7 @@ TEST_F(LoadingScreenTest, APoolReadyAtOnceStillWaitsBothPauses) {
         LoadScreen(pieces);
         double requested = TimeOfSceneRequest();
         EXPECT_GE(requested, LoadController::kWaitBeforeBuilding + LoadController::kWaitAfterPanel);
-        EXPECT_EQ(bar->fillAmount, 1);
+        EXPECT_EQ(fillAtRequest, 1);
         ASSERT_TRUE(RunUntilScene("MainGame"));
         engine.DestroyImmediate(engine.Find("PoolTerrains"));
         engine.DestroyImmediate(engine.Find("PoolOthers"));
