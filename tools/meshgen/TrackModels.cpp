@@ -120,7 +120,8 @@ Model Fence() {
     for (int i = 0; i < 13; ++i) {
         float z = -4.8f + 0.8f * static_cast<float>(i);
         Box(m, {-0.1f, 1.75f, z}, {0.1f, 2.3f, 0.42f}, BoxColors::TopSides(Cloud, CloudEdge), 0.04f);
-        Placed tip(m, Affine::Translate({-0.1f, 2.9f, z}) * Affine::Euler({0, 0, 0}));
+        // A pointed top: two ramps back to back.
+        Placed tip(m, Affine::Translate({-0.1f, 2.9f, z}));
         Wedge(m, {0, 0, -0.105f}, {0.1f, 0.2f, 0.21f}, Cloud, CloudEdge);
         Placed back(m, Affine::Scale({1, 1, -1}));
         Wedge(m, {0, 0, -0.105f}, {0.1f, 0.2f, 0.21f}, Cloud, CloudEdge);
