@@ -6,6 +6,10 @@
 #include "platform/physics/Collision.h"
 
 namespace tb {
+namespace {
+// Frame times summed in floats fall a hair short of a phase's length (sixty sixtieths are not 1).
+constexpr float kTimeSlack = 1e-4f;
+}  // namespace
 
 void BonusRoadDown::OnEnable() {
     statusRun = false;
@@ -37,7 +41,7 @@ void BonusRoadDown::Update() {
     if (startRunStart) {
         MoveY(-speedDownStart * dt);
         runStart += dt;
-        if (runStart >= timeDownStart) {
+        if (runStart >= timeDownStart - kTimeSlack) {
             startRunStart = false;
             runEnd = 0;
             startRunEnd = true;
@@ -45,14 +49,14 @@ void BonusRoadDown::Update() {
     } else if (startRunEnd) {
         MoveY(speedDownEnd * dt);
         runEnd += dt;
-        if (runEnd >= timeDownEnd) {
+        if (runEnd >= timeDownEnd - kTimeSlack) {
             startRunEnd = false;
             Invoke("StartTrap", Random::Range(timeFall.x, timeFall.y));
         }
     } else if (startRunTrap) {
         MoveY(-speedDownTrap * dt);
         runTrap += dt;
-        if (runTrap >= timeDownTrap) startRunTrap = false;
+        if (runTrap >= timeDownTrap - kTimeSlack) startRunTrap = false;
     }
 }
 
