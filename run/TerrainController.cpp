@@ -56,6 +56,11 @@ void TerrainController::Awake() {
     engine().AddDumpSection("chunks", [self] { return self ? self->DumpChunks() : EmptyChunksDump(); });
 }
 
+void TerrainController::OnDestroy() {
+    // The pool outlives the game scene; its chunks must not stay on show without a track.
+    HideAllShown();
+}
+
 CreatePoolTerrains* TerrainController::Pool() {
     if (!poolTerrains && Modules::poolTerrains) poolTerrains = Modules::poolTerrains->GetComponent<CreatePoolTerrains>();
     return poolTerrains.Get();

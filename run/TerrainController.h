@@ -55,6 +55,7 @@ public:
 
     void Awake() override;
     void LateUpdate() override;
+    void OnDestroy() override;
 
     void ResetTerrain();
     void SetNewScene(int indexScene);
