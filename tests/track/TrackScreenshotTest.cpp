@@ -87,6 +87,7 @@ protected:
 
 TEST_F(TrackPictures, EverySceneDrawsItsOwnTrack) {
     ASSERT_TRUE(renderer && renderer->ok());
+    if (engine.FindAsset("meshes/roadLane.glb").empty()) GTEST_SKIP() << "the models are not generated (tb_generate_meshes)";
     struct Shot {
         const char* name;
         int scene, code;
