@@ -61,6 +61,7 @@ protected:
 
     // The track rebuilt at a scene's code position, as the menu would show it.
     void ShowAt(int scene, int code) {
+        Modules::gameGuide = "NO";  // the tutorial would keep to the first four codes
         Modules::indexTypeTerrain = scene;
         Modules::indexRunTerrain = code;
         Modules::pointRunTerrain = 10;
