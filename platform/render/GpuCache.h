@@ -31,6 +31,9 @@ public:
     // The framebuffer that draws into a render target (colour texture plus depth).
     GLuint Framebuffer(const tb::Texture& target);
     // Points the per-instance attributes of the bound vertex array at instance `first`.
+    // The vertex attributes every mesh and the particles share, on the bound vertex array, with the
+    // per-instance attributes read from instanceBuffer.
+    static void SetVertexLayout(GLuint instanceBuffer);
     static void BindInstances(GLuint instanceBuffer, uint32_t first);
 
     // Frees what has not been used for `maxAgeFrames` frames.

@@ -35,20 +35,7 @@ RenderSystem::RenderSystem(Engine& engine) : engine_(engine), cache_(std::make_u
     glBindVertexArray(particleVao_);
     glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, particleIbo_);
-    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, uv)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(Vertex, color)));
-    for (GLuint i = 4; i <= 10; ++i) {
-        glEnableVertexAttribArray(i);
-        glVertexAttribDivisor(i, 1);
-    }
-    GpuCache::BindInstances(instanceBuffer_, 0);
+    GpuCache::SetVertexLayout(instanceBuffer_);
     glBindVertexArray(0);
     white_ = std::make_shared<Texture>(1, 1);
     white_->SetPixels(1, 1, {255, 255, 255, 255});
