@@ -26,20 +26,20 @@ std::unordered_map<std::string, AudioClipRef>& Cache() {
 
 bool DecodeWav(const uint8_t* data, size_t size, AudioClip& clip, std::string& error) {
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wavFormat;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &wavFormat, &buffer, &length)) {
         error = std::string("unreadable WAV: ") + SDL_GetError();
         return false;
     }
-    if (spec.channels < 1 || spec.freq < 1) {
+    if (wavFormat.channels < 1 || wavFormat.freq < 1) {
         SDL_FreeWAV(buffer);
         error = "WAV without channels or rate";
         return false;
     }
     SDL_AudioCVT cvt;
-    int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, spec.channels, spec.freq);
+    int built = SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_S16SYS, wavFormat.channels, wavFormat.freq);
     if (built < 0) {
         SDL_FreeWAV(buffer);
         error = std::string("WAV sample format not convertible: ") + SDL_GetError();
@@ -55,8 +55,8 @@ bool DecodeWav(const uint8_t* data, size_t size, AudioClip& clip, std::string& e
         return false;
     }
     size_t bytes = built > 0 ? static_cast<size_t>(cvt.len_cvt) : length;
-    clip.channels = spec.channels;
-    clip.sampleRate = spec.freq;
+    clip.channels = wavFormat.channels;
+    clip.sampleRate = wavFormat.freq;
     clip.samples.resize(bytes / 2);
     std::memcpy(clip.samples.data(), work.data(), clip.samples.size() * 2);
     return true;
