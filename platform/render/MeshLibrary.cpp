@@ -181,11 +181,16 @@ MeshRef MeshLibrary::LoadFile(const std::string& path, const std::string& nodeFi
 
 MeshRef MeshLibrary::Get(Engine& engine, const std::string& name) {
     std::lock_guard<std::mutex> lock(g_mutex);
+    // Names seen before skip building the primitive and looking on disk: every chunk piece of a
+    // track names its meshes while the pool is built.
+    static std::unordered_map<std::string, MeshRef> byName;
+    if (auto known = byName.find(name); known != byName.end()) return known->second;
     bool primitive = false;
     Mesh generated = MeshPrimitives::ByName(name, primitive);
     if (primitive) {
         auto& slot = Cache()[name];
         if (!slot) slot = std::make_shared<Mesh>(std::move(generated));
+        byName[name] = slot;
         return slot;
     }
     std::string file = name, filter;
@@ -201,7 +206,7 @@ MeshRef MeshLibrary::Get(Engine& engine, const std::string& name) {
     }
     std::string key = path + "#" + filter;
     auto it = Cache().find(key);
-    if (it != Cache().end()) return it->second;
+    if (it != Cache().end()) return byName[name] = it->second;
     MeshRef mesh = LoadFile(path, filter);
     if (mesh) {
         auto named = std::make_shared<Mesh>(*mesh);
@@ -209,6 +214,7 @@ MeshRef MeshLibrary::Get(Engine& engine, const std::string& name) {
         mesh = named;
     }
     Cache()[key] = mesh;  // a failed file is not retried every time something names it
+    byName[name] = mesh;
     return mesh;
 }
 
