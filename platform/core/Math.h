@@ -123,4 +123,40 @@ inline float MoveTowards(float current, float target, float maxDelta) {
     return current + (target > current ? maxDelta : -maxDelta);
 }
 
+// A critically damped spring towards `target` that arrives in about `smoothTime` seconds and never
+// shoots past it. `velocity` is the spring's state, kept by the caller between frames. A frame of
+// no time (the pause) leaves `current` where it is.
+inline float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
+    smoothTime = smoothTime > 0.0001f ? smoothTime : 0.0001f;
+    const float omega = 2 / smoothTime;
+    const float x = omega * dt;
+    const float decay = 1 / (1 + x + 0.48f * x * x + 0.235f * x * x * x);
+    const float change = current - target;
+    const float temp = (velocity + omega * change) * dt;
+    velocity = (velocity - omega * temp) * decay;
+    float out = target + (change + temp) * decay;
+    if ((target - current > 0) == (out > target)) {
+        out = target;
+        velocity = 0;
+    }
+    return out;
+}
+
+// The same spring on a point: it moves along the line to the target and stops on it.
+inline Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, float dt) {
+    smoothTime = smoothTime > 0.0001f ? smoothTime : 0.0001f;
+    const float omega = 2 / smoothTime;
+    const float x = omega * dt;
+    const float decay = 1 / (1 + x + 0.48f * x * x + 0.235f * x * x * x);
+    const Vec3 change = current - target;
+    const Vec3 temp = (velocity + change * omega) * dt;
+    velocity = (velocity - temp * omega) * decay;
+    Vec3 out = target + (change + temp) * decay;
+    if (Vec3::Dot(target - current, out - target) > 0) {
+        out = target;
+        velocity = Vec3{};
+    }
+    return out;
+}
+
 }  // namespace tb

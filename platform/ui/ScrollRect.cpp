@@ -17,23 +17,6 @@ float RubberDelta(float overStretch, float viewSize) {
     return k * viewSize * (overStretch < 0 ? -1.0f : 1.0f);
 }
 
-// A critically damped spring towards `target`, reaching it in about `smoothTime` seconds.
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
-    smoothTime = std::max(0.0001f, smoothTime);
-    float omega = 2 / smoothTime;
-    float x = omega * dt;
-    float decay = 1 / (1 + x + 0.48f * x * x + 0.235f * x * x * x);
-    float change = current - target;
-    float temp = (velocity + omega * change) * dt;
-    velocity = (velocity - omega * temp) * decay;
-    float out = target + (change + temp) * decay;
-    if ((target - current > 0) == (out > target)) {  // never shoot past the target
-        out = target;
-        velocity = 0;
-    }
-    return out;
-}
-
 }  // namespace
 
 const RectTransform* ScrollRect::View() const {
