@@ -155,7 +155,7 @@ public:
     float speedBack = 1;
     int sightCheckBack = 1;
     TypeCollider typeCollider = TypeCollider::top;
-    unsigned long long checkEnterExitCol = 0;  // the object the hero stands on
+    Handle<GameObject> checkEnterExitCol;  // the object the hero stands on
 
     static HeroHooks& hooks();
 
