@@ -64,8 +64,10 @@ TEST_F(CameraTest, CallStartPreparesAFreshRunMidShot) {
     camera->SetPointAngle({0, 19.5f, -5.5f}, {25, 0, 0}, 5, 1);
     Frames(10);
 
-    animator->SetEnabled(true);  // the main page brings the menu framing back before the reset
+    // The main page brings the menu framing back before the reset, setting the trigger while the
+    // animator is still off: it must not linger and cut the next swing short.
     animator->SetTrigger("TriReset");
+    animator->SetEnabled(true);
     camera->CallStart();
     EXPECT_FALSE(camera->mesStartFollow);
     EXPECT_TRUE(camera->allowFollow);
