@@ -16,6 +16,17 @@
 
 namespace tb {
 
+namespace {
+// The camera stops sinking under roofs while the hero's model is hidden on the bonus road.
+const bool kCameraReadsHero = [] {
+    CameraController::hooks().hideMeshBonus = [](const GameObject& followed) {
+        const auto* hero = followed.GetComponent<HeroController>();
+        return hero && hero->hideMeshBonus;
+    };
+    return true;
+}();
+}  // namespace
+
 HeroHooks& HeroController::hooks() {
     static HeroHooks h;
     return h;
@@ -85,7 +96,7 @@ void HeroController::Update() {
     ReturnRunBasic();
     RunMoveHero();
     RunJumpHero();
-    if (hooks().runBackHero) hooks().runBackHero(*this);
+    RunBackHero();
     if (hooks().runFlyBalloon) hooks().runFlyBalloon(*this);
     if (Rigidbody* rb = body(); rb && rb->IsSleeping()) rb->WakeUp();
     if (Modules::statusGame == StatusGame::play) CheckWorldBounds();
@@ -386,7 +397,8 @@ void HeroController::Describe(TypeDescriber<HeroController>& d) {
         .Field("doneBackHero", &H::doneBackHero)
         .Field("speedBack", &H::speedBack)
         .Field("sightCheckBack", &H::sightCheckBack)
-        .Field("typeCollider", &H::typeCollider);
+        .Field("typeCollider", &H::typeCollider)
+        .Field("itemCamera", &H::itemCamera);
     d.Operation("ReStart", &H::ReStart)
         .Operation("SetupShowMenu", &H::SetupShowMenu)
         .Operation("MoveLeft", &H::MoveLeft)
@@ -395,7 +407,9 @@ void HeroController::Describe(TypeDescriber<HeroController>& d) {
         .Operation("MoveDown", &H::MoveDown)
         .Operation("UpdateFarEnemy", &H::UpdateFarEnemy)
         .Operation("CheckCeintBlock", &H::CheckCeintBlock)
-        .Operation("RemoveGuide", &H::RemoveGuide);
+        .Operation("RemoveGuide", &H::RemoveGuide)
+        .Operation("ShowBoxSaveMe", &H::ShowBoxSaveMe)
+        .Operation("SetStopGame", &H::SetStopGame);
 }
 
 TB_COMPONENT(HeroController)

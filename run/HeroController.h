@@ -23,6 +23,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Sprite.h"
+#include "run/BarrierInformation.h"
 #include "run/GroundProbe.h"
 #include "run/StatusHero.h"
 #include "run/TypeAniRun.h"
@@ -38,25 +39,27 @@ struct Collision;
 enum class TypeCollider : int { top = 0, bottom = 1, right = 2, left = 3, front = 4, slower = 5 };
 
 struct HeroHooks {
-    // Collisions: the answer to a side, front or slow-down contact, once the contact has been
-    // judged (bookkeeping and landings are the hero's own).
-    std::function<void(HeroController&, const Collision&, TypeCollider side)> contactResponse;
-    // The back-step into the old lane after a bump.
-    std::function<void(HeroController&)> getCollWhenBack;
-    std::function<void(HeroController&, float timeMore)> backHero;
-    std::function<void(HeroController&)> runBackHero;  // every frame
-    std::function<void(HeroController&)> showPanelCrack;
+    // Power-ups: sparks on the side of the board during a wall ride, the board's end (its timer
+    // panel closed with effect), and the reset of a pick-up cleared around the hero.
+    std::function<void(HeroController&, bool leftSide)> skisSparks;
+    std::function<void(HeroController&)> endHoverboard;
+    std::function<void(GameObject& object)> clearItem;
+    // The chaser closing in at a catch.
+    std::function<void()> chaserCatch;
     // Flights and the bonus road.
     std::function<void(HeroController&)> runFlyBalloon;  // every frame
     std::function<void(HeroController&)> flyBalloon;
+    std::function<void(HeroController&, const Collision&)> balloonLanding;
     std::function<void(HeroController&, int reason)> setDownBonusRoad;
     // The hold at the top of the jump into the bonus road: true while the hero stays up.
     std::function<bool(HeroController&)> bonusRoadHold;
     std::function<void(HeroController&, bool withEffect)> removeJumperItem;
     std::function<void(HeroController&, bool withEffect)> removeRocketItem;
     std::function<void(HeroController&, bool withEffect)> removeCableItem;
-    // The run end of a hero that left the world, and the online race's room.
+    // The run end, and the online race's room (left when the hero leaves the world, cancelled
+    // when it crashes).
     std::function<void()> resetRoom;
+    std::function<void()> cancelRoom;
     std::function<void()> handleGameOver;
 };
 
@@ -156,6 +159,8 @@ public:
     int sightCheckBack = 1;
     TypeCollider typeCollider = TypeCollider::top;
     Handle<GameObject> checkEnterExitCol;  // the object the hero stands on
+    std::vector<Handle<Collider>> listCollCheck;  // obstacles near the hero when a back-step began
+    Handle<GameObject> itemCamera;  // what the camera follows instead of the hero (a gate)
 
     static HeroHooks& hooks();
 
@@ -179,6 +184,19 @@ public:
     bool CheckNearGround(float heightCheck);
     void HandleOnTerrain();
     void AutoControlLast();
+
+    // ---- Collisions
+    void ColliderObjectSlowSpeed();
+    void GetCollWhenBack();
+    void BackHero(float timeMore);
+    void RunBackHero();
+    void SetDoneBackHero();
+    void ColliderWithBarrier(TypeFalling typeDie);
+    void SetBackObjectFollow();
+    void ShowBoxSaveMe();
+    void ShowPanelCrack();
+    void RebornSkis();
+    void SetStopGame();
 
     // ---- Animation
     float CallAniMenu(const AnimationClipRef& clip, float speedAni, bool loopAni);
@@ -218,6 +236,7 @@ public:
     static void Describe(TypeDescriber<HeroController>& d);
 
 private:
+    void RespondToContact(const Collision& collision, TypeCollider side);
     void RunMoveHero();
     void RunJumpHero();
     void MoveHero(bool moveLeft);

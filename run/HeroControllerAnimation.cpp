@@ -251,7 +251,7 @@ void HeroController::ReturnRunBasic() {
         }
     }
     if (Modules::statusGame == StatusGame::over && statusHero == StatusHero::fallB && !playing) {
-        if (hooks().showPanelCrack) hooks().showPanelCrack(*this);
+        ShowPanelCrack();
     }
     if (Modules::statusGame == StatusGame::play && !CheckAniRunBasic() && !playing) SetReturnRunBasic(true);
 }

@@ -1,6 +1,6 @@
 // How the hero judges what it touches: which side of its box a contact is on, landings from below,
 // and leaving the surface it stood on. What a side or front contact then does (bumps, the
-// back-step, crashes) is the collisions' answer, reached through HeroHooks::contactResponse.
+// back-step, crashes) is in HeroControllerCollisions.cpp.
 
 #include <cmath>
 
@@ -83,7 +83,7 @@ void HeroController::OnCollisionEnter(const Collision& collision) {
         if (!checkFalling) return;
         if (status == StatusGame::flyScene) {
             // The balloon's landing belongs to the flights.
-            if (hooks().contactResponse) hooks().contactResponse(*this, collision, typeCollider);
+            if (mesAniRunNow == TypeAniRun::balloonDriver && hooks().balloonLanding) hooks().balloonLanding(*this, collision);
             return;
         }
         HandleOnTerrain();
@@ -91,7 +91,7 @@ void HeroController::OnCollisionEnter(const Collision& collision) {
         AutoControlLast();
         return;
     }
-    if (hooks().contactResponse) hooks().contactResponse(*this, collision, typeCollider);
+    RespondToContact(collision, typeCollider);
 }
 
 void HeroController::OnCollisionExit(const Collision& collision) {

@@ -240,9 +240,9 @@ bool HeroController::VehicleTimerShown() const {
 void HeroController::SetFallJumpHero() {
     if (handleJumpSkisWall != 0) {
         handleJumpSkisWall = 0;
-        if (hooks().getCollWhenBack) hooks().getCollWhenBack(*this);
+        GetCollWhenBack();
         if (doneBackHero) {
-            if (hooks().backHero) hooks().backHero(*this, 0.5f);
+            BackHero(0.5f);
             doneMoveLeftRight = true;
             stopMoveLeftRight = true;
         }
@@ -310,9 +310,9 @@ void HeroController::MoveDown(bool checkMoreMove) {
     doneJumpHero = true;
     addMoreMove = 0;
     if (handleJumpSkisWall != 0) {
-        if (hooks().getCollWhenBack) hooks().getCollWhenBack(*this);
+        GetCollWhenBack();
         if (doneBackHero) {
-            if (hooks().backHero) hooks().backHero(*this, 1);
+            BackHero(1);
             doneMoveLeftRight = true;
             stopMoveLeftRight = true;
         }
