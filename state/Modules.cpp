@@ -88,6 +88,7 @@ void Modules::ResetGame() {
     showScorePlay = false;
     runGameOverEffect = false;
     getPointFirst = false;
+    runEndBooked = false;
 
     if (hooks().resetMissions) hooks().resetMissions();
     if (hooks().resetChallenge) hooks().resetChallenge();

@@ -363,6 +363,26 @@ public:
     static void SetStatusButShareVideo(GameObject* objButton);
     // ==== End of the shared services
 
+    // ==== Run end, revival and rewards (ModulesRunEnd.cpp; the advert rule in ModulesAds.cpp)
+    static inline bool runEndBooked = false;  // R: HandleGameOver has booked this run
+    // Ends the run for good: counts it for the interstitial, saves the track position, adds and
+    // saves the run's coins, saves a new best (a tie is none) and opens the new-best, mystery-box
+    // or leaderboards page. Once per run: a second call before ResetGame is logged and ignored.
+    static void HandleGameOver();
+    // Sells a revival for 2^timeSaveMe keys and clears the hero's surroundings; false, with
+    // nothing changed, when the keys do not reach the price.
+    static bool HandleReborn();
+    // The one-time first-run bonus: 5000 coins and the reward board, then its box opens.
+    static void ShowBonusFirst();
+    // The reward of a watched video by itemBonusViewAds ("Skis", "Key"; anything else pays none).
+    static void RewardKeysSkis();
+    // Removes the banner, then offers the interstitial at every (timeShowInterstitial - 1)-th call.
+    static void CheckShowAds();
+    // Hides containMainGame, shows `root` and calls CallStart of the page on its "MainCamera"
+    // child. False, with a log line and nothing changed, when there is no root.
+    static bool OpenPage(GameObject* root, std::string_view what);
+    // ==== End of the run end
+
     // ---- Saved data: one writer per value, each stores and flushes at once
     static void SaveScore();
     static void SaveCoin();

@@ -88,7 +88,7 @@ Table BuildTable() {
                 TB_FIELD(showScorePlay) TB_FIELD(autoTapPlay) TB_FIELD(nextPageOpenBox) TB_FIELD(startBonusRoad)
                     TB_FIELD(distanceEnemy) TB_FIELD(timeFarEnemy) TB_FIELD(runAffterDownBonus)
                         TB_FIELD(runGameOverEffect) TB_FIELD(getPointFirst) TB_FIELD(oldTypeMessage)
-                            TB_FIELD(timeShowChest);
+                            TB_FIELD(timeShowChest) TB_FIELD(runEndBooked);
     // Power-ups and upgrades.
     t TB_FIELD(useSkis) TB_FIELD(usePower) TB_FIELD(useMagnet) TB_FIELD(useRocket) TB_FIELD(useJumper)
         TB_FIELD(useXPoint) TB_FIELD(useCable) TB_FIELD(useBonus) TB_FIELD(timeUseSkis) TB_FIELD(timeUsePower)

@@ -1,0 +1,58 @@
+#include "platform/ads/HouseAdView.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tb {
+
+std::string HouseAdView::Format(const std::string& text, float secondsLeft) {
+    const int whole = static_cast<int>(std::ceil(std::max(0.0f, secondsLeft)));
+    std::string out = text;
+    if (size_t at = out.find("{0}"); at != std::string::npos) out.replace(at, 3, std::to_string(whole));
+    return out;
+}
+
+void HouseAdView::ShowInterstitialWait(float secondsLeft) {
+    const bool canClose = secondsLeft <= 0;
+    if (Text* line = countdown.Get()) line->text = canClose ? textCloseNow : Format(textCloseIn, secondsLeft);
+    if (GameObject* button = closeButton.Get()) button->SetActive(canClose);
+}
+
+void HouseAdView::ShowVideoLeft(float secondsLeft, float totalSeconds) {
+    const bool done = secondsLeft <= 0;
+    if (Text* line = countdown.Get()) line->text = done ? textRewardEarned : Format(textRewardIn, secondsLeft);
+    const float played = totalSeconds > 0 ? std::clamp(1 - secondsLeft / totalSeconds, 0.0f, 1.0f) : 1;
+    if (Image* bar = progress.Get()) bar->fillAmount = played;
+    if (RectTransform* rect = mover.Get()) rect->anchoredPosition.x = moverFrom + (moverTo - moverFrom) * played;
+    if (GameObject* button = closeButton.Get()) button->SetActive(true);
+    if (Text* label = closeLabel.Get()) label->text = done ? textCloseDone : textCloseEarly;
+}
+
+void HouseAdView::Close() {
+    // The callback may destroy this view; take it first.
+    auto close = onClose;
+    if (close) close();
+}
+
+void HouseAdView::Describe(TypeDescriber<HouseAdView>& d) {
+    using V = HouseAdView;
+    d.Field("frame", &V::frame)
+        .Field("countdown", &V::countdown)
+        .Field("progress", &V::progress)
+        .Field("mover", &V::mover)
+        .Field("moverFrom", &V::moverFrom)
+        .Field("moverTo", &V::moverTo)
+        .Field("closeButton", &V::closeButton)
+        .Field("closeLabel", &V::closeLabel)
+        .Field("textCloseIn", &V::textCloseIn)
+        .Field("textCloseNow", &V::textCloseNow)
+        .Field("textRewardIn", &V::textRewardIn)
+        .Field("textRewardEarned", &V::textRewardEarned)
+        .Field("textCloseEarly", &V::textCloseEarly)
+        .Field("textCloseDone", &V::textCloseDone);
+    d.Operation("Close", &V::Close);
+}
+
+TB_COMPONENT(HouseAdView)
+
+}  // namespace tb

@@ -1,0 +1,49 @@
+#pragma once
+// What a house advert shows: the root of its template, which the local ads service copies onto
+// the screen. The texts are the template's, so each advert reads as it is written there; "{0}"
+// in a text stands for the seconds still to wait.
+//
+// An interstitial keeps its close button hidden until it may be closed; a rewarded video keeps
+// it visible all along, since closing early is the player's choice (and forfeits the reward).
+
+#include <functional>
+#include <string>
+
+#include "platform/scene/Component.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace tb {
+
+class HouseAdView : public Component {
+public:
+    Handle<GameObject> frame;        // placed at the top or bottom for banners and native ads
+    Handle<Text> countdown;          // the line that counts down
+    Handle<Image> progress;          // filled as a video plays
+    Handle<RectTransform> mover;     // crosses the picture from moverFrom to moverTo as it plays
+    float moverFrom = 0;
+    float moverTo = 0;
+    Handle<GameObject> closeButton;
+    Handle<Text> closeLabel;
+    std::string textCloseIn = "{0}";
+    std::string textCloseNow;
+    std::string textRewardIn = "{0}";
+    std::string textRewardEarned;
+    std::string textCloseEarly;   // on the close button while the video still runs
+    std::string textCloseDone;    // on the close button once it has run to its end
+
+    // Set by the service that made the copy; the close button's press reaches it through Close.
+    std::function<void()> onClose;
+
+    void ShowInterstitialWait(float secondsLeft);
+    void ShowVideoLeft(float secondsLeft, float totalSeconds);
+    void Close();
+
+    static std::string Format(const std::string& text, float secondsLeft);
+    static void Describe(TypeDescriber<HouseAdView>& d);
+};
+
+}  // namespace tb
