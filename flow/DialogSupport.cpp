@@ -1,0 +1,47 @@
+#include "flow/DialogSupport.h"
+
+#include <algorithm>
+
+#include "platform/animation/Animator.h"
+#include "platform/engine/Engine.h"
+#include "state/Modules.h"
+
+namespace tb::dialog {
+namespace {
+
+int Language() { return std::clamp(Modules::indexLanguage, 0, kLanguageCount - 1); }
+
+const std::string& Font(FontSet font) {
+    return font == FontSet::a ? AllLanguages::FontA(Language()) : AllLanguages::FontB(Language());
+}
+
+}  // namespace
+
+void SetCaption(const Handle<Text>& text, const TextList& strings, FontSet font) {
+    if (!text) return;
+    SetFont(text, font);
+    text->text = strings[static_cast<size_t>(Language())];
+}
+
+void SetFont(const Handle<Text>& text, FontSet font) {
+    if (!text) return;
+    const std::string& name = Font(font);
+    if (!name.empty() && text->font != name) text->font = name;
+}
+
+void SetTrigger(GameObject* object, const char* trigger) {
+    if (Animator* animator = object ? object->GetComponent<Animator>() : nullptr) animator->SetTrigger(trigger);
+}
+
+void PlayButtonSound() { Modules::PlayAudioClipFree(Modules::audioButton, false); }
+
+bool CallByName(GameObject* object, std::string_view typeName, std::string_view operation) {
+    Component* c = object ? object->GetComponent(typeName) : nullptr;
+    return c && c->type().Call(*c, operation);
+}
+
+bool BackKeyDown(const GameObject& dialog, long long openedFrame) {
+    return dialog.engine().time.frameCount != openedFrame && dialog.engine().input().GetKeyDown(Key::back);
+}
+
+}  // namespace tb::dialog

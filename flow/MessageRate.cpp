@@ -1,0 +1,90 @@
+#include "flow/MessageRate.h"
+
+#include <cctype>
+#include <cstdio>
+
+#include "flow/DialogSupport.h"
+#include "platform/core/Log.h"
+#include "platform/device/OpenAddress.h"
+#include "platform/engine/Engine.h"
+#include "state/Modules.h"
+
+namespace tb {
+namespace {
+
+std::string EncodeQueryValue(const std::string& value) {
+    std::string out;
+    for (unsigned char c : value) {
+        if (std::isalnum(c) || c == '.' || c == '_' || c == '-' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            out += escaped;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string MessageRate::DetailsAddress(const std::string& storeAddress, const std::string& packageIdentifier) {
+    std::string base = storeAddress;
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    return base + "/store/apps/details?id=" + EncodeQueryValue(packageIdentifier);
+}
+
+void MessageRate::Awake() { ReadSettings(); }
+
+void MessageRate::ReadSettings() {
+    const std::string path = engine().FindAsset(kSettingsFile);
+    std::optional<Json> settings = path.empty() ? std::nullopt : ReadJsonFile(path);
+    const Json* section = settings && settings->is_object() && settings->contains("MessageRate")
+                              ? &(*settings)["MessageRate"]
+                              : nullptr;
+    if (!section || !section->is_object()) {
+        Log::Error(std::string("MessageRate: ") + kSettingsFile + " is missing or has no MessageRate section; " +
+                   "the built-in store address applies");
+        return;
+    }
+    for (auto [key, field] : {std::pair{"storeAddress", &storeAddress}, std::pair{"packageIdentifier", &packageIdentifier}}) {
+        auto it = section->find(key);
+        if (it != section->end() && it->is_string() && !it->get<std::string>().empty()) {
+            *field = it->get<std::string>();
+        } else {
+            Log::Error(std::string("MessageRate: ") + kSettingsFile + " has no text " + key + "; the built-in one applies");
+        }
+    }
+}
+
+void MessageRate::StartShowMessage() {
+    dialog::SetCaption(textTitle, AllLanguages::menuRate);
+    dialog::SetCaption(textNote, AllLanguages::menuNoteRate, dialog::FontSet::b);
+    dialog::SetCaption(textButton, AllLanguages::menuButtonRate);
+}
+
+void MessageRate::ButtonCloseClick() {
+    dialog::SetTrigger(gameObject(), "TriClose");
+    dialog::PlayButtonSound();
+}
+
+void MessageRate::ButtonRateClick() {
+    OpenAddress::Open(DetailsAddress(storeAddress, packageIdentifier));
+    Modules::clickRate = 1;
+    Modules::SaveRateGame();
+    ButtonCloseClick();
+}
+
+void MessageRate::Describe(TypeDescriber<MessageRate>& d) {
+    using M = MessageRate;
+    d.Field("textTitle", &M::textTitle)
+        .Field("textNote", &M::textNote)
+        .Field("textButton", &M::textButton);
+    d.Operation("StartShowMessage", &M::StartShowMessage)
+        .Operation("ButtonCloseClick", &M::ButtonCloseClick)
+        .Operation("ButtonRateClick", &M::ButtonRateClick);
+}
+
+TB_COMPONENT(MessageRate)
+
+}  // namespace tb
