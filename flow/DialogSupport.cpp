@@ -30,7 +30,12 @@ void SetFont(const Handle<Text>& text, FontSet font) {
 }
 
 void SetTrigger(GameObject* object, const char* trigger) {
-    if (Animator* animator = object ? object->GetComponent<Animator>() : nullptr) animator->SetTrigger(trigger);
+    Animator* animator = object ? object->GetComponent<Animator>() : nullptr;
+    if (!animator) return;
+    // An answer in the frame the dialog opened would otherwise leave the open trigger pending,
+    // and the dialog would pop up again after closing.
+    if (std::string_view(trigger) == "TriClose") animator->ResetTrigger("TriOpen");
+    animator->SetTrigger(trigger);
 }
 
 void PlayButtonSound() { Modules::PlayAudioClipFree(Modules::audioButton, false); }

@@ -19,6 +19,7 @@ enum class FontSet { a, b };
 void SetCaption(const Handle<Text>& text, const TextList& strings, FontSet font = FontSet::a);
 // Only the font, for labels whose content is a number.
 void SetFont(const Handle<Text>& text, FontSet font = FontSet::a);
+// "TriClose" also drops a "TriOpen" not yet taken, so that closing always wins.
 void SetTrigger(GameObject* object, const char* trigger);
 void PlayButtonSound();
 // Calls the operation of the component of that type on the object; false when either is missing.

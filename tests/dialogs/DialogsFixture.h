@@ -1,0 +1,117 @@
+#pragma once
+// The game scene as it ships, with the in-run dialogs and the new-best page from their templates
+// where the scene does not hold them yet, wired to the main page and the model the way the scene
+// wires them; a plain hidden object stands in for the buy-keys dialog.
+
+#include <optional>
+#include <string>
+
+#include "platform/core/Json.h"
+
+#include "flow/MessagePauseGame.h"
+#include "flow/MessageSaveMe.h"
+#include "flow/PageHighScore.h"
+#include "run/CreatePoolTerrains.h"
+#include "tests/mainpage/MainPageFixture.h"
+
+namespace tb::testing {
+
+class DialogsTest : public MainPageTest {
+protected:
+    static constexpr float kStep = 0.02f;  // one physics step a frame
+
+    // withTrack: the chunk pool as the loading screen builds it, so the run scrolls and scores.
+    void LoadWithDialogs(bool withTrack = false) {
+        if (withTrack) {
+            BuildPool();
+            if (HasFatalFailure()) return;
+        }
+        Modules::listHeroUse = {engine.Template("hero001")};
+        ASSERT_TRUE(engine.LoadSceneFromJson("MainGame", SceneWithDialogs()));
+        GameObject* ground = engine.CreateObject("Ground");
+        ground->layer = engine.layers().NameToLayer("KZP-Terrain");
+        ground->transform().SetPosition({0, -0.5f, 0});
+        ground->AddComponent("BoxCollider");
+        page::SetField(ground, "BoxCollider", "size", Json::array({30, 1, 400}));
+        camera = engine.FindWithTag("MainCamera");
+        page = camera->GetComponent<PageMainGame>();
+        ASSERT_NE(page, nullptr);
+        Frames(2);
+        if (!page->mesNotEnoughKey) {
+            GameObject* buyKeys = engine.CreateObject("MesNotEnoughKey", engine.Find("MainGame/Canvas", true));
+            buyKeys->SetActive(false);
+            page->mesNotEnoughKey = buyKeys;
+            Modules::mesNotEnoughKey = buyKeys;
+        }
+        ASSERT_TRUE(page->mesSaveMeBox && page->mesPauseGame && page->containHighScore);
+        saveMe = page->mesSaveMeBox->GetComponent<MessageSaveMe>();
+        pause = page->mesPauseGame->GetComponent<MessagePauseGame>();
+        highScorePage = page->containHighScore->GetComponentInChildren<PageHighScore>(true);
+        ASSERT_TRUE(saveMe && pause && highScorePage);
+        ASSERT_EQ(pause->countTimeResume.Get(), page->mesCountTime.Get());
+    }
+
+    // The hero's side of a fatal crash: the status over, then the save-me offer opened.
+    void CrashAndOffer() {
+        Modules::statusGame = StatusGame::over;
+        ASSERT_NE(Hero(), nullptr);
+        Hero()->ShowBoxSaveMe();
+        ASSERT_TRUE(saveMe->mesShow);
+    }
+    void Steps(int n) {
+        for (int i = 0; i < n; ++i) engine.Frame(kStep);
+    }
+    bool Click(const std::string& name) { return UISystem::Of(engine)->Click(name); }
+    std::string Saved(const char* key) const { return store->GetString(key).value_or("<absent>"); }
+
+    MessageSaveMe* saveMe = nullptr;
+    MessagePauseGame* pause = nullptr;
+    PageHighScore* highScorePage = nullptr;
+
+private:
+    void BuildPool() {
+        const Json pool = Json::parse(R"({"objects": [{"name": "PoolTerrains", "survives": true,
+            "components": [{"type": "CreatePoolTerrains", "fileScenes": "track/Scenes.json"}]}]})");
+        ASSERT_TRUE(engine.LoadSceneFromJson("Loading", pool));
+        Modules::poolTerrains = engine.Find("PoolTerrains");
+        auto* builder = Modules::poolTerrains->GetComponent<CreatePoolTerrains>();
+        ASSERT_NE(builder, nullptr);
+        builder->CallStart();
+        for (int i = 0; i < 2000 && builder->GetPercent() < 1; ++i) engine.Frame(kStep);
+        ASSERT_GE(builder->GetPercent(), 1);
+    }
+    // The game scene with the dialogs of MainGameDialogs.json, unless it holds them already.
+    Json SceneWithDialogs() const {
+        std::optional<Json> scene = ReadJsonFile(std::string(TB_ASSETS_DIR) + "/scenes/MainGame.json");
+        std::optional<Json> dialogs = ReadJsonFile(std::string(TB_SOURCE_DIR) + "/tests/dialogs/MainGameDialogs.json");
+        EXPECT_TRUE(scene && dialogs);
+        if (!scene || !dialogs) return Json::object();
+        Json& objects = (*scene)["objects"];
+        Json* canvas = nullptr;
+        Json* pageData = nullptr;
+        for (Json& root : objects) {
+            if (root.value("name", "") == "MainGame") {
+                for (Json& child : root["children"]) {
+                    if (child.value("name", "") == "Canvas") canvas = &child;
+                }
+            }
+            if (root.value("name", "") == "CameraRig") {
+                for (Json& component : root["children"][0]["components"]) {
+                    if (component.value("type", "") == "PageMainGame") pageData = &component;
+                }
+            }
+        }
+        EXPECT_TRUE(canvas && pageData);
+        if (!canvas || !pageData || pageData->contains("mesSaveMeBox")) return *scene;
+        for (const Json& dialog : (*dialogs)["canvas"]) (*canvas)["children"].push_back(dialog);
+        for (const Json& replacement : (*dialogs)["roots"]) {
+            for (Json& root : objects) {
+                if (root.value("name", "") == replacement["name"]) root = replacement;
+            }
+        }
+        for (const auto& [field, value] : (*dialogs)["pageFields"].items()) (*pageData)[field] = value;
+        return *scene;
+    }
+};
+
+}  // namespace tb::testing
