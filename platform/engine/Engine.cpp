@@ -88,11 +88,31 @@ bool Engine::HasCurrent() { return g_current != nullptr; }
 // ---------------------------------------------------------------------------------------------
 // The frame loop.
 
+namespace {
+enum Phase { kFixedUpdate = 0, kUpdate = 1, kLateUpdate = 2 };
+
+bool HasPhase(const ComponentType& type, int phase) {
+    return phase == kFixedUpdate ? type.hasFixedUpdate : phase == kUpdate ? type.hasUpdate : type.hasLateUpdate;
+}
+}  // namespace
+
 template <class Fn>
-void Engine::ForEachLive(Fn&& fn) {
-    for (size_t i = 0; i < live_.size(); ++i) {
-        Component* c = live_[i];
+void Engine::ForEachLive(int phase, Fn&& fn) {
+    std::vector<Component*>& list = live_[phase];
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
         if (c && c->started_ && c->isActiveAndEnabled()) fn(*c);
+    }
+}
+
+void Engine::RemoveLive(Component& c) {
+    for (int phase = 0; phase < 3; ++phase) {
+        std::vector<Component*>& list = live_[phase];
+        const size_t i = c.phaseIndex_[phase];
+        if (i < list.size() && list[i] == &c) {
+            list[i] = nullptr;
+            liveHasHoles_ = true;
+        }
     }
 }
 
@@ -108,7 +128,7 @@ void Engine::Frame(float realDelta) {
         time.fixedTime += step;
         time.inFixedStep = true;
         FlushStarts();
-        ForEachLive([](Component& c) { c.FixedUpdate(); });
+        ForEachLive(kFixedUpdate, [](Component& c) { c.FixedUpdate(); });
         for (auto& s : systems_) s->FixedStep(time.fixedDeltaTime);
         time.inFixedStep = false;
     }
@@ -117,14 +137,14 @@ void Engine::Frame(float realDelta) {
     input_.BeginFrame();
 
     FlushStarts();
-    ForEachLive([](Component& c) { c.Update(); });
+    ForEachLive(kUpdate, [](Component& c) { c.Update(); });
 
     delayedCalls_.Run(time.time);
     RunRoutines();
     RunDelayedDestroys();
 
     FlushStarts();
-    ForEachLive([](Component& c) { c.LateUpdate(); });
+    ForEachLive(kLateUpdate, [](Component& c) { c.LateUpdate(); });
 
     RunEndOfFrameDestroys();
     ApplyPendingScene();
@@ -184,8 +204,11 @@ void Engine::FlushStarts() {
 }
 
 void Engine::OnComponentAdded(Component& c) {
-    c.liveIndex_ = live_.size();
-    live_.push_back(&c);
+    for (int phase = 0; phase < 3; ++phase) {
+        if (!HasPhase(c.type(), phase)) continue;
+        c.phaseIndex_[phase] = live_[phase].size();
+        live_[phase].push_back(&c);
+    }
     if (!wakeSuspended()) WakeComponent(c);
 }
 
@@ -357,10 +380,7 @@ void Engine::DestroyImmediate(GameObject* object) {
     for (GameObject* o : all) {
         for (auto& c : o->components_) {
             c->SeverLifeline();
-            if (!o->isTemplate_ && c->liveIndex_ < live_.size() && live_[c->liveIndex_] == c.get()) {
-                live_[c->liveIndex_] = nullptr;
-                liveHasHoles_ = true;
-            }
+            if (!o->isTemplate_) RemoveLive(*c);
         }
         o->SeverLifeline();
     }
@@ -390,10 +410,7 @@ void Engine::DestroyImmediate(Component* component) {
         component->OnDestroy();
     }
     component->SeverLifeline();
-    if (component->liveIndex_ < live_.size() && live_[component->liveIndex_] == component) {
-        live_[component->liveIndex_] = nullptr;
-        liveHasHoles_ = true;
-    }
+    RemoveLive(*component);
     auto& list = component->owner_->components_;
     list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == component; }),
                list.end());
@@ -425,13 +442,16 @@ void Engine::RunEndOfFrameDestroys() {
 
 void Engine::CompactLive() {
     if (!liveHasHoles_) return;
-    size_t w = 0;
-    for (size_t r = 0; r < live_.size(); ++r) {
-        if (!live_[r]) continue;
-        live_[r]->liveIndex_ = w;
-        live_[w++] = live_[r];
+    for (int phase = 0; phase < 3; ++phase) {
+        std::vector<Component*>& list = live_[phase];
+        size_t w = 0;
+        for (size_t r = 0; r < list.size(); ++r) {
+            if (!list[r]) continue;
+            list[r]->phaseIndex_[phase] = w;
+            list[w++] = list[r];
+        }
+        list.resize(w);
     }
-    live_.resize(w);
     liveHasHoles_ = false;
 }
 

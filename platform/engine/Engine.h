@@ -178,7 +178,8 @@ private:
     void CompactLive();
     void ReleaseObject(GameObject* object);
     template <class Fn>
-    void ForEachLive(Fn&& fn);
+    void ForEachLive(int phase, Fn&& fn);
+    void RemoveLive(Component& c);
 
     std::string assetsRoot_;
     std::vector<std::string> extraAssetRoots_;
@@ -190,7 +191,9 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // owner of every object
     std::vector<GameObject*> roots_;                    // scene roots, in creation order
-    std::vector<Component*> live_;                      // update order: creation order
+    // The components of each phase (fixed step, update, late update) whose type has that hook,
+    // in creation order, which is the update order.
+    std::vector<Component*> live_[3];
     std::vector<Handle<Component>> pendingStart_;
     std::vector<Handle<GameObject>> destroyQueue_;
     std::vector<Handle<Component>> componentDestroyQueue_;

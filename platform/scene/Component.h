@@ -79,7 +79,7 @@ private:
     bool startQueued_ = false;
     bool onEnableCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroying_ = false;
-    size_t liveIndex_ = 0;  // place in the engine's update list
+    size_t phaseIndex_[3] = {0, 0, 0};  // place in each of the engine's phase lists
 };
 
 }  // namespace tb

@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
@@ -57,6 +58,10 @@ public:
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
+    // Which per-frame hooks the type overrides; the engine's phases visit only those components.
+    bool hasFixedUpdate = true;
+    bool hasUpdate = true;
+    bool hasLateUpdate = true;
 
     const FieldInfo* FindField(std::string_view field) const;
     const OperationInfo* FindOperation(std::string_view operation) const;
@@ -140,6 +145,11 @@ public:
         type->name = std::move(name);
         type->id = typeid(T);
         type->create = [] { return std::unique_ptr<Component>(new T()); };
+        // A hook that T (or a base between it and Component) overrides has a member pointer of
+        // another class than Component.
+        type->hasFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+        type->hasUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        type->hasLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
         if constexpr (requires(TypeDescriber<T>& d) { T::Describe(d); }) {
             TypeDescriber<T> d(*type);
             T::Describe(d);
