@@ -398,7 +398,10 @@ void HeroController::Describe(TypeDescriber<HeroController>& d) {
         .Field("speedBack", &H::speedBack)
         .Field("sightCheckBack", &H::sightCheckBack)
         .Field("typeCollider", &H::typeCollider)
-        .Field("itemCamera", &H::itemCamera);
+        .Field("itemCamera", &H::itemCamera)
+        .Field("valueChallenge", &H::valueChallenge)
+        .Field("indexChallenge", &H::indexChallenge)
+        .Field("skisNow", &H::skisNow);
     d.Operation("ReStart", &H::ReStart)
         .Operation("SetupShowMenu", &H::SetupShowMenu)
         .Operation("MoveLeft", &H::MoveLeft)
@@ -409,7 +412,17 @@ void HeroController::Describe(TypeDescriber<HeroController>& d) {
         .Operation("CheckCeintBlock", &H::CheckCeintBlock)
         .Operation("RemoveGuide", &H::RemoveGuide)
         .Operation("ShowBoxSaveMe", &H::ShowBoxSaveMe)
-        .Operation("SetStopGame", &H::SetStopGame);
+        .Operation("SetStopGame", &H::SetStopGame)
+        .Operation("SetBackObjectFollow", &H::SetBackObjectFollow)
+        .Operation("UseSkis", &H::UseSkis)
+        .Operation("ResetItemUse", &H::ResetItemUse)
+        .Operation("RemoveSkisItem", &H::RemoveSkisItem)
+        .Operation("RemovePowerItem", &H::RemovePowerItem)
+        .Operation("RemoveMagnetItem", &H::RemoveMagnetItem)
+        .Operation("RemoveXPointItem", &H::RemoveXPointItem)
+        .Operation("RemoveProgress", &H::RemoveProgressCode)
+        .Operation("UpdateXPoint", &H::UpdateXPoint)
+        .Operation("AudoHideChallenge", &H::AudoHideChallenge);
 }
 
 TB_COMPONENT(HeroController)

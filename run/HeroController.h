@@ -27,6 +27,7 @@
 #include "run/GroundProbe.h"
 #include "run/StatusHero.h"
 #include "run/TypeAniRun.h"
+#include "state/TypeItems.h"
 
 namespace tb {
 
@@ -39,11 +40,18 @@ struct Collision;
 enum class TypeCollider : int { top = 0, bottom = 1, right = 2, left = 3, front = 4, slower = 5 };
 
 struct HeroHooks {
-    // Power-ups: sparks on the side of the board during a wall ride, the board's end (its timer
-    // panel closed with effect), and the reset of a pick-up cleared around the hero.
-    std::function<void(HeroController&, bool leftSide)> skisSparks;
-    std::function<void(HeroController&)> endHoverboard;
-    std::function<void(GameObject& object)> clearItem;
+    // Flights started by pick-ups and by the head-start button, at the lane of `pointXItems`: the
+    // rocket, the trampoline jump, the head-start ride, the balloon (with the hero's copy of the
+    // picked balloon, which replaces any earlier one), the bonus road and its reward boxes.
+    std::function<void(HeroController&, float pointXItems)> startRocket;
+    std::function<void(HeroController&, float pointXItems)> startJumper;
+    std::function<void(HeroController&, float pointXItems)> startCable;
+    std::function<void(HeroController&, GameObject* balloon, float pointXItems)> startBalloon;
+    std::function<void(HeroController&, float pointXItems)> startBonusRoad;
+    std::function<void(HeroController&)> payBonusBox;
+    // The mission and challenge counting steps of a mission item and of a letter.
+    std::function<void(HeroController&)> countMission;
+    std::function<void(HeroController&, const std::string& letter, int index)> countChallenge;
     // The chaser closing in at a catch.
     std::function<void()> chaserCatch;
     // Flights and the bonus road.
@@ -161,6 +169,30 @@ public:
     Handle<GameObject> checkEnterExitCol;  // the object the hero stands on
     std::vector<Handle<Collider>> listCollCheck;  // obstacles near the hero when a back-step began
     Handle<GameObject> itemCamera;  // what the camera follows instead of the hero (a gate)
+    // ---- Items (HeroControllerItems.cpp): pick-ups, power-ups and the hoverboard
+    std::string valueChallenge;  // the letter item touched last, and its place in the word
+    int indexChallenge = -1;
+    Handle<GameObject> skisNow;  // the hoverboard attached by UseSkis
+
+    void OnTriggerEnter(Collider& other) override;
+    void RunFunctionItem(TypeItems codeItem, float pointXItems, bool useBuy);
+    void UseSkis();
+    void ResetItemUse();
+    void RemoveSkisItem(bool setAni);
+    void RemovePowerItem();
+    void RemoveMagnetItem(bool setAni);
+    void RemoveXPointItem();
+    // Closes every timer panel of the kind with effect (a flight or the bonus road replacing it).
+    void RemoveProgress(TypeItems kind);
+    // Sparks on the side of the attached board during a wall ride.
+    void PlaySkisSparks(bool leftSide);
+    // An item cleared around the hero (revival, lost board): reset and hidden, gates and tunnel
+    // markers aside.
+    static void ClearItem(GameObject& object);
+    void UpdateXPoint();
+    void AudoHideChallenge();
+    void RemoveProgressCode(int kind);  // RemoveProgress by number, for calls by name
+    // ---- End of items
 
     static HeroHooks& hooks();
 

@@ -65,7 +65,7 @@ void HeroController::RespondToContact(const Collision& collision, TypeCollider s
                     CallAniNew(left ? aniLeftSkisWall : aniRightSkisWall,
                                left ? TypeAniRun::wallLeftSkis : TypeAniRun::wallRightSkis, false, 1, 0, -1);
                 }
-                if (hooks().skisSparks) hooks().skisSparks(*this, left);
+                PlaySkisSparks(left);
                 doneMoveLeftRight = true;
                 stopMoveLeftRight = true;
             } else {
@@ -106,7 +106,7 @@ void HeroController::ColliderObjectSlowSpeed() {
             Invoke("UpdateFarEnemy", static_cast<float>(Modules::timeFarEnemy));
         }
     } else if (Modules::useSkis) {
-        if (hooks().endHoverboard) hooks().endHoverboard(*this);
+        RemoveProgress(TypeItems::hoverboard);
         Modules::distanceEnemy = 2;
         statusHero = StatusHero::run;
     } else {
@@ -280,9 +280,9 @@ void HeroController::RebornSkis() {
                 parent->SetActive(false);
             }
         }
-        if (hooks().clearItem) hooks().clearItem(*object);
+        ClearItem(*object);
     }
-    if (hooks().endHoverboard) hooks().endHoverboard(*this);
+    RemoveProgress(TypeItems::hoverboard);
     Modules::distanceEnemy = 2;
     statusHero = StatusHero::run;
 }

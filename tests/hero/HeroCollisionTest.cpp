@@ -1,5 +1,6 @@
 #include "platform/physics/Collision.h"
 #include "run/BarrierInformation.h"
+#include "state/PanelShowUseItem.h"
 #include "tests/hero/HeroFixture.h"
 
 namespace tb::testing {
@@ -32,6 +33,20 @@ protected:
         c.gameObject = wagon;
         c.contacts.push_back(ContactPoint{point, Vec3{0, 1, 0}, 0, nullptr, nullptr});
         hero->OnCollisionEnter(c);
+    }
+
+    // A running hoverboard timer in the panel stack; the board ends when it closes with effect.
+    PanelShowUseItem* BoardPanel() {
+        if (!Modules::containMesItems) Modules::containMesItems = engine.CreateObject("Panels");
+        GameObject* panel = engine.CreateObject("Board", Modules::containMesItems.Get());
+        auto* timer = panel->AddComponent<PanelShowUseItem>();
+        timer->codeItemNow = TypeItems::hoverboard;
+        timer->ResetTime({10, 10});
+        timer->handleContent = false;
+        return timer;
+    }
+    static bool Closing(const PanelShowUseItem& timer) {
+        return timer.handleContent && timer.runTimeCool == timer.totalTime;
     }
 
     GameObject* wagon = nullptr;
@@ -145,31 +160,30 @@ TEST_F(HeroCollisionTest, ABumpStepsBackStopsTheTrackAndASecondOneSoonAfterIsACa
 
 TEST_F(HeroCollisionTest, OnTheBoardACatchCostsTheBoardInstead) {
     LoadWithObstacle();
-    int boardsLost = 0;
-    HeroController::hooks().endHoverboard = [&](HeroController&) { ++boardsLost; };
     Modules::useSkis = true;
     Modules::distanceEnemy = 1;
+    PanelShowUseItem* board = BoardPanel();
     hero->ColliderObjectSlowSpeed();
-    EXPECT_EQ(boardsLost, 1);
+    EXPECT_TRUE(Closing(*board)) << "the board's timer closes with its effect";
     EXPECT_EQ(Modules::distanceEnemy, 2);
     EXPECT_EQ(Modules::statusGame, StatusGame::play);
 
+    board = BoardPanel();
     PlaceBoxCentre(0, 1.85f);
     Touch(Vec3{0, 1.4f, 5});  // a front hit on the board: the board goes, the run goes on
-    EXPECT_EQ(boardsLost, 2);
+    EXPECT_TRUE(Closing(*board));
     EXPECT_EQ(Modules::statusGame, StatusGame::play);
 }
 
 TEST_F(HeroCollisionTest, TouchingPlainSceneryFromTheFrontCostsNothing) {
     LoadWithObstacle();
     engine.DestroyImmediate(wagon->GetComponent<BarrierInformation>());
-    int boardsLost = 0;
-    HeroController::hooks().endHoverboard = [&](HeroController&) { ++boardsLost; };
     Modules::useSkis = true;
+    const PanelShowUseItem* board = BoardPanel();
     PlaceBoxCentre(0, 1.5f);
     Touch(Vec3{0, 1.3f, 5});
     EXPECT_EQ(hero->typeCollider, TypeCollider::front);
-    EXPECT_EQ(boardsLost, 0);
+    EXPECT_FALSE(Closing(*board));
     EXPECT_EQ(Modules::statusGame, StatusGame::play);
 }
 
