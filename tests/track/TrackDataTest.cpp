@@ -50,12 +50,19 @@ protected:
         return camera ? camera->GetComponent<TerrainController>() : nullptr;
     }
 
-    // A copy of the chunk as the track lays it down: re-armed at once, at the origin.
+    // A copy of the chunk as the track lays it down: re-armed at once, at the origin, as during a
+    // run after the tutorial (the tutorial and the menu keep obstacles off the track).
     GameObject* LaidDown(const std::string& code) {
         GameObject* chunk = engine.Instantiate(*chunks.at(code)->gameObject());
         TerrainInformation* info = chunk->GetComponent<TerrainInformation>();
+        const StatusGame status = Modules::statusGame;
+        const std::string guide = Modules::gameGuide;
+        Modules::statusGame = StatusGame::play;
+        Modules::gameGuide = "NO";
         info->GetStart();
         info->Restart(false);
+        Modules::statusGame = status;
+        Modules::gameGuide = guide;
         return chunk;
     }
 
