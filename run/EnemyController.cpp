@@ -13,17 +13,6 @@ namespace {
 constexpr float kNoCap = -1;
 constexpr float kFollowRate = 20;  // of the distance to the follow target, per second
 
-// A catch pulls the chaser up to the hero at once, wherever the stage change had taken it.
-const bool kChaserAnswersCatch = [] {
-    HeroController::hooks().chaserCatch = [] {
-        if (!Engine::HasCurrent()) return;
-        for (EnemyController* chaser : Engine::Current().FindObjectsOfType<EnemyController>()) {
-            chaser->SetNearFarPoint(false);
-        }
-    };
-    return true;
-}();
-
 Json ToJson(Vec3 v) { return Json::array({v.x, v.y, v.z}); }
 
 }  // namespace
