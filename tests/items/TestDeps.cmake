@@ -1,0 +1,2 @@
+# The tutorial test plays the game executable.
+add_dependencies(${target} trundlebolt)
