@@ -339,5 +339,15 @@ TEST_F(ItemTrackTest, ACoinInFlightWhenTheRunIsLostGoesBackUncounted) {
     EXPECT_EQ(coin->GetComponent<MoveToMagnet>(), nullptr);
 }
 
+TEST_F(ItemTrackTest, ChunkItemsKnowTheirChancesAndAlternatives) {
+    GameObject* chunk = engine.Instantiate(*engine.Template("chunks/C16"), Vec3{0, 0, 200}, Quat::Identity());
+    ASSERT_NE(chunk, nullptr);
+    const auto* letter = chunk->Find("Displays/Letter1")->GetComponent<ItemInformation>();
+    ASSERT_NE(letter, nullptr);
+    EXPECT_EQ(letter->typeItem, TypeItems::challenge);
+    EXPECT_EQ(letter->percentShow, 60);
+    EXPECT_EQ(letter->objectOther.Get(), chunk->Find("Insteads/Key1"));
+}
+
 }  // namespace
 }  // namespace tb::testing
