@@ -97,7 +97,7 @@ void HeroController::Update() {
     RunMoveHero();
     RunJumpHero();
     RunBackHero();
-    if (hooks().runFlyBalloon) hooks().runFlyBalloon(*this);
+    RunFlyBalloon();
     if (Rigidbody* rb = body(); rb && rb->IsSleeping()) rb->WakeUp();
     if (Modules::statusGame == StatusGame::play) CheckWorldBounds();
 }
@@ -105,7 +105,7 @@ void HeroController::Update() {
 void HeroController::CheckWorldBounds() {
     const Vec3 p = transform().position();
     if (Modules::useBonus && p.y < -5) {
-        if (hooks().setDownBonusRoad) hooks().setDownBonusRoad(*this, 0);
+        SetDownBonusRoad(0);
         return;
     }
     if (p.y >= -50 && p.x <= 10 && p.x >= -10) return;
@@ -401,7 +401,13 @@ void HeroController::Describe(TypeDescriber<HeroController>& d) {
         .Field("itemCamera", &H::itemCamera)
         .Field("valueChallenge", &H::valueChallenge)
         .Field("indexChallenge", &H::indexChallenge)
-        .Field("skisNow", &H::skisNow);
+        .Field("skisNow", &H::skisNow)
+        .Field("myHotAirBalloon", &H::myHotAirBalloon)
+        .Field("speedFlying", &H::speedFlying)
+        .Field("timeFlying", &H::timeFlying)
+        .Field("runTimeFlying", &H::runTimeFlying)
+        .Field("isFlying", &H::isFlying)
+        .Field("mesFlyBalloon", &H::mesFlyBalloon);
     d.Operation("ReStart", &H::ReStart)
         .Operation("SetupShowMenu", &H::SetupShowMenu)
         .Operation("MoveLeft", &H::MoveLeft)
@@ -422,7 +428,12 @@ void HeroController::Describe(TypeDescriber<HeroController>& d) {
         .Operation("RemoveXPointItem", &H::RemoveXPointItem)
         .Operation("RemoveProgress", &H::RemoveProgressCode)
         .Operation("UpdateXPoint", &H::UpdateXPoint)
-        .Operation("AudoHideChallenge", &H::AudoHideChallenge);
+        .Operation("AudoHideChallenge", &H::AudoHideChallenge)
+        .Operation("DestroyBalloon", &H::DestroyBalloon)
+        .Operation("CheckEffectBonusDone", &H::CheckEffectBonusDone)
+        .Operation("RemoveJumperItem", &H::RemoveJumperItem)
+        .Operation("RemoveRocketItem", &H::RemoveRocketItem)
+        .Operation("RemoveCableItem", &H::RemoveCableItem);
 }
 
 TB_COMPONENT(HeroController)

@@ -40,30 +40,9 @@ struct Collision;
 enum class TypeCollider : int { top = 0, bottom = 1, right = 2, left = 3, front = 4, slower = 5 };
 
 struct HeroHooks {
-    // Flights started by pick-ups and by the head-start button, at the lane of `pointXItems`: the
-    // rocket, the trampoline jump, the head-start ride, the balloon (with the hero's copy of the
-    // picked balloon, which replaces any earlier one), the bonus road and its reward boxes.
-    std::function<void(HeroController&, float pointXItems)> startRocket;
-    std::function<void(HeroController&, float pointXItems)> startJumper;
-    std::function<void(HeroController&, float pointXItems)> startCable;
-    std::function<void(HeroController&, GameObject* balloon, float pointXItems)> startBalloon;
-    std::function<void(HeroController&, float pointXItems)> startBonusRoad;
-    std::function<void(HeroController&)> payBonusBox;
     // The mission and challenge counting steps of a mission item and of a letter.
     std::function<void(HeroController&)> countMission;
     std::function<void(HeroController&, const std::string& letter, int index)> countChallenge;
-    // The chaser closing in at a catch.
-    std::function<void()> chaserCatch;
-    // Flights and the bonus road.
-    std::function<void(HeroController&)> runFlyBalloon;  // every frame
-    std::function<void(HeroController&)> flyBalloon;
-    std::function<void(HeroController&, const Collision&)> balloonLanding;
-    std::function<void(HeroController&, int reason)> setDownBonusRoad;
-    // The hold at the top of the jump into the bonus road: true while the hero stays up.
-    std::function<bool(HeroController&)> bonusRoadHold;
-    std::function<void(HeroController&, bool withEffect)> removeJumperItem;
-    std::function<void(HeroController&, bool withEffect)> removeRocketItem;
-    std::function<void(HeroController&, bool withEffect)> removeCableItem;
     // The run end, and the online race's room (left when the hero leaves the world, cancelled
     // when it crashes).
     std::function<void()> resetRoom;
@@ -168,6 +147,13 @@ public:
     TypeCollider typeCollider = TypeCollider::top;
     Handle<GameObject> checkEnterExitCol;  // the object the hero stands on
     std::vector<Handle<Collider>> listCollCheck;  // obstacles near the hero when a back-step began
+    // Flights
+    Handle<GameObject> myHotAirBalloon;  // the hero's copy of the balloon it picked up
+    float speedFlying = 1;     // balloon rise, units per second
+    float timeFlying = 0;      // time the balloon stays at the top
+    float runTimeFlying = 0;
+    bool isFlying = false;     // at the top, and the scene has been switched
+    bool mesFlyBalloon = false;
     Handle<GameObject> itemCamera;  // what the camera follows instead of the hero (a gate)
     // ---- Items (HeroControllerItems.cpp): pick-ups, power-ups and the hoverboard
     std::string valueChallenge;  // the letter item touched last, and its place in the word
@@ -230,6 +216,33 @@ public:
     void RebornSkis();
     void SetStopGame();
 
+    // ---- Flights (HeroControllerFlights.cpp); the pick-ups call the Start… operations
+    void StartVehicle(TypeItems kind, float pointXItems);  // jetpack, trampoline or hoverbike
+    // `balloon`: the hero's copy of the picked balloon, which replaces an earlier one.
+    void StartBalloon(GameObject* balloon, float pointXItems);
+    void StartBonusRoad(float pointXItems);
+    void PayBonusBox();
+    void RemoveJumperItem(bool setAni);
+    void RemoveRocketItem(bool setAni);
+    void RemoveCableItem(bool setAni);
+    void SetLaneFollowItem(float pointItems);
+    void CreateEffectItemFly(float speedMore);
+    void RemoveEffectItemFly();
+    void SetAniAddRocket();
+    void SetAniAddJumper();
+    void SetAniAddCable();
+    void SetAniAddBalloon();
+    void SetAniAddBonus();
+    void FlyBalloon();
+    void RunFlyBalloon();
+    void SetFallBalloon();
+    void LandBalloon(GameObject* ground);
+    void DestroyBalloon();
+    void SetDownBonusRoad(int typeAni);
+    void CheckEffectBonusDone();
+    // The hold at the top of the jump into the bonus road; false once it lets the hero drop.
+    bool HoldOverBonusRoad();
+
     // ---- Animation
     float CallAniMenu(const AnimationClipRef& clip, float speedAni, bool loopAni);
     void CallAniNew(const AnimationClipRef& clip, TypeAniRun typeAni, bool loopAni, float speedMore, float speedAdd,
@@ -269,6 +282,7 @@ public:
 
 private:
     void RespondToContact(const Collision& collision, TypeCollider side);
+    void HideBoard();
     void RunMoveHero();
     void RunJumpHero();
     void MoveHero(bool moveLeft);

@@ -247,7 +247,7 @@ void HeroController::ReturnRunBasic() {
             Modules::statusGame = StatusGame::play;
         } else if (mesAniRunNow == TypeAniRun::balloonUp) {
             CallAniNew(aniDriver, TypeAniRun::balloonDriver, true, 1, 0, Modules::maxSpeedAni);
-            if (hooks().flyBalloon) hooks().flyBalloon(*this);
+            FlyBalloon();
         }
     }
     if (Modules::statusGame == StatusGame::over && statusHero == StatusHero::fallB && !playing) {

@@ -17,6 +17,7 @@
 #include "platform/time/Time.h"
 #include "run/BarrierInformation.h"
 #include "run/CameraController.h"
+#include "run/EnemyController.h"
 #include "run/HeroController.h"
 #include "state/Modules.h"
 
@@ -188,7 +189,7 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
     // restart the crash and its save-me timer.
     if (Modules::statusGame == StatusGame::stop || Modules::statusGame == StatusGame::over) return;
     if (Modules::useBonus) {
-        if (hooks().setDownBonusRoad) hooks().setDownBonusRoad(*this, 1);
+        SetDownBonusRoad(1);
         return;
     }
     mesStartJump = false;
@@ -220,7 +221,8 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
             statusHero = StatusHero::fallC;
             CallAniNew(aniDieCatch, TypeAniRun::dieCatch, false, 1, 0, -1);
             Modules::distanceEnemy = 0;
-            if (hooks().chaserCatch) hooks().chaserCatch();
+            // The chaser is pulled up to the hero at once, wherever its stage change had taken it.
+            for (EnemyController* chaser : engine().FindObjectsOfType<EnemyController>()) chaser->SetNearFarPoint(false);
             delay = 3;
             break;
     }

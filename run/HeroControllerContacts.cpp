@@ -82,8 +82,7 @@ void HeroController::OnCollisionEnter(const Collision& collision) {
     if (typeCollider == TypeCollider::bottom) {
         if (!checkFalling) return;
         if (status == StatusGame::flyScene) {
-            // The balloon's landing belongs to the flights.
-            if (mesAniRunNow == TypeAniRun::balloonDriver && hooks().balloonLanding) hooks().balloonLanding(*this, collision);
+            if (mesAniRunNow == TypeAniRun::balloonDriver) LandBalloon(other);
             return;
         }
         HandleOnTerrain();

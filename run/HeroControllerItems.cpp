@@ -46,11 +46,6 @@ void ShowXPoint() {
     if (Text* label = Modules::textXPointPlay.Get()) label->text = "x" + std::to_string(Modules::xPointPlayer);
 }
 
-bool MissingHook(bool present, const char* what) {
-    if (!present) Log::Warning(std::string("HeroController: no flights yet; the ") + what + " does nothing");
-    return !present;
-}
-
 const std::string& Localised(const TextList& list) {
     const int index = std::clamp(Modules::indexLanguage, 0, kLanguageCount - 1);
     return list[static_cast<size_t>(index)];
@@ -83,11 +78,7 @@ void HeroController::OnTriggerEnter(Collider& other) {
             }
             item->ResetItem();
             object->SetActive(false);
-            if (MissingHook(static_cast<bool>(hooks().startBalloon), "balloon")) {
-                if (copy) engine().Destroy(copy);
-                return;
-            }
-            hooks().startBalloon(*this, copy, at.x);
+            StartBalloon(copy, at.x);
             return;
         }
         case TypeItems::challenge:
@@ -149,13 +140,10 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
             SetAniAddMagnet();
             break;
         case TypeItems::jetpack:
-            if (MissingHook(static_cast<bool>(hooks().startRocket), "rocket")) break;
-            hooks().startRocket(*this, pointXItems);
-            Modules::SetPanelShowItem(TypeItems::jetpack, IconItem(iconRocket));
+            StartVehicle(TypeItems::jetpack, pointXItems);
             break;
         case TypeItems::trampoline:
-            if (MissingHook(static_cast<bool>(hooks().startJumper), "trampoline")) break;
-            hooks().startJumper(*this, pointXItems);
+            StartVehicle(TypeItems::trampoline, pointXItems);
             break;
         case TypeItems::xpoint:
             if (!Modules::useXPoint) {
@@ -188,13 +176,10 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
             break;
         case TypeItems::mysteryBox: Modules::totalMysteryBox += 1; break;
         case TypeItems::hoverbike:
-            if (MissingHook(static_cast<bool>(hooks().startCable), "head-start ride")) break;
-            hooks().startCable(*this, pointXItems);
-            Modules::SetPanelShowItem(TypeItems::hoverbike, IconItem(iconCable));
+            StartVehicle(TypeItems::hoverbike, pointXItems);
             break;
         case TypeItems::balloon:
-            if (MissingHook(static_cast<bool>(hooks().startBalloon), "balloon")) break;
-            hooks().startBalloon(*this, nullptr, pointXItems);
+            StartBalloon(nullptr, pointXItems);
             break;
         case TypeItems::missions:
             if (hooks().countMission) hooks().countMission(*this);
@@ -206,13 +191,11 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
             Invoke("AudoHideChallenge", kChallengeShown);
             break;
         case TypeItems::roadBonus:
-            if (MissingHook(static_cast<bool>(hooks().startBonusRoad), "bonus road")) break;
-            hooks().startBonusRoad(*this, pointXItems);
+            StartBonusRoad(pointXItems);
             break;
         case TypeItems::boxBonus:
             if (!Modules::useBonus) break;
-            if (MissingHook(static_cast<bool>(hooks().payBonusBox), "bonus box")) break;
-            hooks().payBonusBox(*this);
+            PayBonusBox();
             break;
         case TypeItems::nextGate:
         case TypeItems::startTunner:

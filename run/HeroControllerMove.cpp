@@ -251,8 +251,12 @@ void HeroController::SetFallJumpHero() {
     RemoveSpeedSlow();
     if (VehicleTimerShown()) return;
     if (Modules::statusGame == StatusGame::bonusEffect && !overBonusRoad) {
-        // The bonus-road hold keeps the hero up until it releases it.
-        if (!hooks().bonusRoadHold || hooks().bonusRoadHold(*this)) return;
+        // The bonus-road hold keeps the hero up until the road is ready below.
+        if (HoldOverBonusRoad()) return;
+        if (countTimeFallNormal < timeFallNormal) {
+            countTimeFallNormal += Time::deltaTime();
+            return;
+        }
     } else {
         const float dt = Time::deltaTime();
         if (Modules::useJumper) {
@@ -278,11 +282,11 @@ void HeroController::SetFallJumpHero() {
     AddForceHero(7);
     bool vehicleEnded = true;
     if (Modules::useJumper) {
-        if (hooks().removeJumperItem) hooks().removeJumperItem(*this, true);
+        RemoveJumperItem(true);
     } else if (Modules::useRocket) {
-        if (hooks().removeRocketItem) hooks().removeRocketItem(*this, true);
+        RemoveRocketItem(true);
     } else if (Modules::useCable) {
-        if (hooks().removeCableItem) hooks().removeCableItem(*this, true);
+        RemoveCableItem(true);
     } else {
         vehicleEnded = false;
     }

@@ -431,6 +431,13 @@ public:
     // menu shows the same place; a snapshot that found no place for the menu keeps the old one.
     static void UpdateIndexRunTerrain();
     // ==== End of the track position
+
+    // ==== Rewards (ModulesBonus.cpp)
+    // Pays a reward of a kind (0 coins, 1 keys, 2 hoverboards, 3 head starts, 4 score boosters;
+    // any other kind pays nothing), saves it, and shows it on the reward pop-up panelBonus with
+    // `title` ("" hides the title line).
+    static void BonusMissionsChallenge(int indexBonus, const std::string& title, int valueBonus);
+    // ==== End of the rewards
 };
 
 }  // namespace tb

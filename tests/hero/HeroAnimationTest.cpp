@@ -47,19 +47,19 @@ TEST_F(HeroTest, RunKindChangesSwapTheCycleAndTheTrampolineKeepsItsOwn) {
     Load();
     struct Case {
         TypeAniRun from;
-        void (HeroController::*change)();
+        void (*change)(HeroController&);
         TypeAniRun to;
     };
     const Case cases[] = {
-        {TypeAniRun::runNormal, &HeroController::SetAniAddMagnet, TypeAniRun::runMagnet},
-        {TypeAniRun::runSkis, &HeroController::SetAniAddMagnet, TypeAniRun::runSkisMagnet},
-        {TypeAniRun::runJumper, &HeroController::SetAniAddMagnet, TypeAniRun::runJumper},
-        {TypeAniRun::runCableMagnet, &HeroController::SetAniRemoveMagnet, TypeAniRun::runCable},
-        {TypeAniRun::runSkisMagnet, &HeroController::SetAniRemoveSkis, TypeAniRun::runMagnet},
+        {TypeAniRun::runNormal, [](HeroController& h) { h.SetAniAddMagnet(); }, TypeAniRun::runMagnet},
+        {TypeAniRun::runSkis, [](HeroController& h) { h.SetAniAddMagnet(); }, TypeAniRun::runSkisMagnet},
+        {TypeAniRun::runJumper, [](HeroController& h) { h.SetAniAddMagnet(); }, TypeAniRun::runJumper},
+        {TypeAniRun::runCableMagnet, [](HeroController& h) { h.SetAniRemoveMagnet(); }, TypeAniRun::runCable},
+        {TypeAniRun::runSkisMagnet, [](HeroController& h) { h.SetAniRemoveSkis(); }, TypeAniRun::runMagnet},
     };
     for (const Case& c : cases) {
         hero->typeAniRun = c.from;
-        (hero->*c.change)();
+        c.change(*hero);
         EXPECT_EQ(hero->typeAniRun, c.to);
     }
     hero->typeAniRun = TypeAniRun::runSkis;

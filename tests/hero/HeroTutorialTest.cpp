@@ -31,21 +31,21 @@ TEST_F(HeroTutorialTest, EachActionAdvancesOnlyFromTheStepBeforeIt) {
     hero->MoveLeft(true);
 
     struct Step {
-        void (HeroController::*action)(bool);
+        void (*action)(HeroController&);
         int after;
         const TextList* hint;
         bool arrowShown;
         float arrowAngle;
     };
     const Step steps[] = {
-        {&HeroController::MoveLeft, 1, &AllLanguages::playSwipeRight, true, 180},
-        {&HeroController::MoveRight, 2, &AllLanguages::playSwipeUp, true, 270},
-        {&HeroController::MoveUp, 3, &AllLanguages::playSwipeDown, true, 90},
-        {&HeroController::MoveDown, 4, &AllLanguages::playUseHoverboard, false, 0},
+        {[](HeroController& h) { h.MoveLeft(true); }, 1, &AllLanguages::playSwipeRight, true, 180},
+        {[](HeroController& h) { h.MoveRight(true); }, 2, &AllLanguages::playSwipeUp, true, 270},
+        {[](HeroController& h) { h.MoveUp(true); }, 3, &AllLanguages::playSwipeDown, true, 90},
+        {[](HeroController& h) { h.MoveDown(true); }, 4, &AllLanguages::playUseHoverboard, false, 0},
     };
     for (const Step& s : steps) {
         FramesUntil([&] { return hero->doneMoveLeftRight && hero->doneJumpHero && !hero->isDown && !hero->checkFalling; });
-        (hero->*s.action)(true);
+        s.action(*hero);
         EXPECT_EQ(Modules::stepGuide, s.after);
         EXPECT_EQ(Hint(), (*s.hint)[1]);
         EXPECT_EQ(Arrow().activeSelf(), s.arrowShown);

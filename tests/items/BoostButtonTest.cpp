@@ -22,7 +22,6 @@ protected:
         Modules::containButtonBuy = engine.Find("Buttons");
         Modules::panelGameGuide = engine.Find("Guide");
         Modules::allowUseHoverbike = true;
-        HeroController::hooks().startCable = [this](HeroController&, float x) { rides.push_back(x); };
         hero->transform().SetPosition({5, 0, 0});
         headStart = Make("headStart", 0);
         booster = Make("scoreBooster", 120);
@@ -45,7 +44,8 @@ protected:
         Frames(1);
     }
 
-    std::vector<float> rides;
+    // A head start rides the hero's own lane.
+    static bool Riding() { return Modules::useCable; }
     ButtonItemBuy* headStart = nullptr;
     ButtonItemBuy* booster = nullptr;
 };
@@ -54,13 +54,14 @@ TEST_F(BoostButtonTest, AHeadStartRidesFromTheHerosLaneAndIsSavedAtOnce) {
     Modules::totalHeadStart = 3;
     Modules::allowUseHoverbike = false;  // a roof overhead
     headStart->ClickButton();
-    EXPECT_TRUE(rides.empty());
+    EXPECT_FALSE(Riding());
     EXPECT_EQ(Modules::totalHeadStart, 3);
 
     Modules::allowUseHoverbike = true;
     headStart->ClickButton();
-    ASSERT_EQ(rides.size(), 1u);
-    EXPECT_FLOAT_EQ(rides[0], Position().x);
+    ASSERT_TRUE(Riding());
+    EXPECT_EQ(hero->numberLaneOld, 1);
+    EXPECT_FLOAT_EQ(Position().x, 5);
     EXPECT_EQ(Modules::totalHeadStart, 2);
     EXPECT_EQ(Number(*headStart), "2");
     EXPECT_NE(Panel(TypeItems::hoverbike), nullptr);
@@ -74,7 +75,7 @@ TEST_F(BoostButtonTest, InTheTutorialTheHeadStartWaitsForItsStepAndThenEndsTheTu
     Modules::stepGuide = 4;
     headStart->ClickButton();
     booster->ClickButton();
-    EXPECT_TRUE(rides.empty());
+    EXPECT_FALSE(Riding());
     EXPECT_EQ(Modules::totalHeadStart, 2);
 
     Modules::totalScoreBooster = 2;
@@ -82,7 +83,7 @@ TEST_F(BoostButtonTest, InTheTutorialTheHeadStartWaitsForItsStepAndThenEndsTheTu
     booster->ClickButton();
     EXPECT_EQ(Modules::totalScoreBooster, 2) << "the booster waits for the tutorial's end";
     headStart->ClickButton();
-    EXPECT_EQ(rides.size(), 1u);
+    EXPECT_TRUE(Riding());
     EXPECT_EQ(Modules::totalHeadStart, 1);
     EXPECT_EQ(Modules::stepGuide, 6);
     EXPECT_EQ(Modules::gameGuide, "NO");
@@ -105,7 +106,7 @@ TEST_F(BoostButtonTest, TheLastBoostClosesItsButtonAndAFurtherPressDoesNothing) 
         SCOPED_TRACE(button.codeItem);
         *c.total = 1;
         const int before = Modules::xPointPlayer;
-        const size_t ridesBefore = rides.size();
+        Modules::useCable = false;
         button.ClickButton();
         Frames(2);
         EXPECT_EQ(*c.total, 0);
@@ -116,7 +117,7 @@ TEST_F(BoostButtonTest, TheLastBoostClosesItsButtonAndAFurtherPressDoesNothing) 
         if (c.total == &Modules::totalScoreBooster) {
             EXPECT_EQ(Modules::xPointPlayer, before + 1) << "one point for the one booster";
         } else {
-            EXPECT_EQ(rides.size(), ridesBefore + 1);
+            EXPECT_TRUE(Riding());
         }
     }
 }

@@ -210,42 +210,40 @@ TEST_F(ItemTrackTest, TheHeroTakesWhatItTouchesButNotAHiddenCoin) {
     EXPECT_TRUE(Shown(*box->gameObject()));
 }
 
-TEST_F(ItemTrackTest, FlightItemsMoveTheHeroOntoThemAndStartTheirFlightThroughItsHook) {
-    std::vector<std::pair<std::string, float>> started;
-    HeroController::hooks().startJumper = [&](HeroController&, float x) { started.emplace_back("jumper", x); };
-    HeroController::hooks().startRocket = [&](HeroController&, float x) { started.emplace_back("rocket", x); };
-    HeroController::hooks().startBalloon = [&](HeroController& h, GameObject* balloon, float x) {
-        started.emplace_back("balloon", x);
-        ASSERT_NE(balloon, nullptr);
-        EXPECT_EQ(balloon->parent(), h.gameObject());
-        EXPECT_FALSE(balloon->GetComponent<Collider>()->enabled());
-    };
-
+TEST_F(ItemTrackTest, FlightItemsMoveTheHeroOntoThemAndStartTheirFlight) {
     ItemInformation* trampoline = Place("track/Trampoline", {0.4f, 0, 0.3f});
     Steps(2);
-    ASSERT_EQ(started.size(), 1u);
-    EXPECT_EQ(started[0], std::make_pair(std::string("jumper"), 0.4f));
+    EXPECT_TRUE(Modules::useJumper);
+    EXPECT_EQ(hero->numberLaneOld, 0);
     EXPECT_TRUE(Shown(*trampoline->gameObject())) << "a trampoline stays";
     EXPECT_EQ(Panels().size(), 0u);
 
-    Place("track/Jetpack", {0, 0, 0});
+    Place("track/Jetpack", Position());  // where the trampoline has lifted the hero
     Steps(2);
-    ASSERT_EQ(started.size(), 2u);
-    EXPECT_EQ(started[1].first, "rocket");
+    EXPECT_TRUE(Modules::useRocket);
+    EXPECT_FALSE(Modules::useJumper) << "the rocket replaces the trampoline";
     EXPECT_NE(Panel(TypeItems::jetpack), nullptr);
 
-    ItemInformation* balloon = Place("track/Balloon", {0, 0, 0});
+}
+
+TEST_F(ItemTrackTest, ABalloonIsCarriedByTheHeroAndTunnelMarkersOnlySwitchTheRide) {
+    ItemInformation* balloon = Place("track/Balloon", Position());
     Steps(2);
-    ASSERT_EQ(started.size(), 3u);
-    EXPECT_EQ(started[2].first, "balloon");
+    EXPECT_EQ(Modules::statusGame, StatusGame::flyScene);
+    EXPECT_FALSE(Modules::useRocket);
+    GameObject* carried = hero->myHotAirBalloon.Get();
+    ASSERT_NE(carried, nullptr);
+    EXPECT_EQ(carried->parent(), hero->gameObject());
+    EXPECT_FALSE(carried->GetComponent<Collider>()->enabled());
     EXPECT_FALSE(Shown(*balloon->gameObject()));
+    Modules::statusGame = StatusGame::play;
 
     // Tunnel markers only switch the head-start ride and stay where they are.
-    ItemInformation* tunnel = Place("track/TunnelStart", {0, 0, 0});
+    ItemInformation* tunnel = Place("track/TunnelStart", Position());
     Steps(2);
     EXPECT_FALSE(Modules::allowUseHoverbike);
     EXPECT_TRUE(Shown(*tunnel->gameObject()));
-    Place("track/TunnelEnd", {0, 0, 0});
+    Place("track/TunnelEnd", Position());
     Steps(2);
     EXPECT_TRUE(Modules::allowUseHoverbike);
 }
