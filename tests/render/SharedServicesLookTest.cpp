@@ -7,6 +7,7 @@
 #include "platform/ui/UISystem.h"
 #include "state/Modules.h"
 #include "state/ModulesFields.h"
+#include "state/PanelShowUseItem.h"
 #include "tests/render/RenderFixture.h"
 
 namespace tb::testing {
@@ -38,8 +39,11 @@ protected:
             Sprite sprite;
             sprite.texture = icon;
             Modules::SetPanelShowItem(kind, sprite);
-            // Timers part-way through, as a run shows them.
-            Find("Canvas/MesItems")->children().back()->Find("Body/Track/RunTime")->GetComponent<Image>()->fillAmount = fill;
+            // Timers part-way through, as a run shows them: long ones, so that the frames of the
+            // picture drain them no further to speak of.
+            auto* panel = Find("Canvas/MesItems")->children().back()->GetComponent<PanelShowUseItem>();
+            panel->ResetTime(Vec2{1000, 1000});
+            panel->runTimeCool = static_cast<int>(static_cast<float>(panel->totalTime) * (1 - fill));
             fill -= 0.3f;
         }
     }
