@@ -483,8 +483,22 @@ GameObject* Engine::Find(std::string_view path, bool includeInactive) const {
 }
 
 GameObject* Engine::FindWithTag(std::string_view tag) const {
-    auto all = FindAllWithTag(tag);
-    return all.empty() ? nullptr : all.front();
+    // The same order as FindAllWithTag, stopping at the first match: components ask for the main
+    // camera every frame, and it sits near the top of a scene of thousands of pooled pieces.
+    std::vector<GameObject*> stack;
+    for (GameObject* r : roots_) {
+        stack.assign(1, r);
+        while (!stack.empty()) {
+            GameObject* o = stack.back();
+            stack.pop_back();
+            if (o->activeInHierarchy() && !o->isDestroying() && o->tag == tag) return o;
+            // An inactive object's descendants are inactive too.
+            if (!o->activeInHierarchy()) continue;
+            const auto& ch = o->children();
+            for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(*it);
+        }
+    }
+    return nullptr;
 }
 
 std::vector<GameObject*> Engine::FindAllWithTag(std::string_view tag) const {

@@ -1,5 +1,7 @@
 #include "platform/ui/Canvas.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 namespace tb {
@@ -11,6 +13,22 @@ float Canvas::ScaleFor(int screenWidth, int screenHeight) const {
     float logHeight = std::log2(static_cast<float>(screenHeight) / referenceResolution.y);
     return std::exp2(Lerp(logWidth, logHeight, Clamp01(matchWidthOrHeight)));
 }
+
+namespace {
+std::vector<Canvas*>& EnabledList() {
+    static std::vector<Canvas*> list;
+    return list;
+}
+}  // namespace
+
+void Canvas::OnEnable() { EnabledList().push_back(this); }
+
+void Canvas::OnDisable() {
+    auto& list = EnabledList();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+const std::vector<Canvas*>& Canvas::Enabled() { return EnabledList(); }
 
 void Canvas::Describe(TypeDescriber<Canvas>& d) {
     d.Field("referenceResolution", &Canvas::referenceResolution)

@@ -5,6 +5,8 @@
 // logarithmic way that keeps the blend even for any aspect. Canvases draw in the order of
 // sortingOrder, then of the hierarchy; a canvas below another canvas belongs to the outer one.
 
+#include <vector>
+
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -21,6 +23,12 @@ public:
     float ScaleFor(int screenWidth, int screenHeight) const;
     // The factor used by the last layout pass.
     float scaleFactor = 1;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    // Every canvas that is enabled on an active object, of every engine, in no set order. The
+    // layout pass starts from these instead of searching the whole scene each frame.
+    static const std::vector<Canvas*>& Enabled();
 
     static void Describe(TypeDescriber<Canvas>& d);
 };

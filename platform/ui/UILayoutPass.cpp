@@ -25,28 +25,44 @@ UIRect ToScreen(const UIRect& local, Vec2 pivotScreen, Vec2 scale) {
 
 }  // namespace
 
-void UILayoutPass::CollectCanvases(GameObject& object, std::vector<Canvas*>& out) {
-    if (!object.activeInHierarchy()) return;
-    if (Canvas* c = FirstOfKind<Canvas>(object, kUICanvas); c && c->enabled()) {
-        out.push_back(c);  // canvases further down belong to this one
-        return;
-    }
-    for (GameObject* child : object.children()) CollectCanvases(*child, out);
-}
-
 void UILayoutPass::Run() {
     for (Graphic* g : drawList_) g->visible = false;
     drawList_.clear();
     order_ = 0;
 
-    std::vector<Canvas*> canvases;
-    for (GameObject* root : engine_.roots()) CollectCanvases(*root, canvases);
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // The outermost enabled canvases (one inside another belongs to it), drawn by sorting order and
+    // then in scene order.
+    struct Root {
+        Canvas* canvas;
+        std::vector<size_t> place;  // sibling indices from the scene root down
+    };
+    std::vector<Root> canvases;
+    for (Canvas* c : Canvas::Enabled()) {
+        GameObject* object = c->gameObject();
+        if (&object->engine() != &engine_ || !object->activeInHierarchy()) continue;
+        bool nested = false;
+        for (GameObject* up = object->parent(); up && !nested; up = up->parent()) {
+            const Canvas* outer = FirstOfKind<Canvas>(*up, kUICanvas);
+            nested = outer && outer->enabled();
+        }
+        if (nested) continue;
+        Root root{c, {}};
+        for (GameObject* o = object; o; o = o->parent()) {
+            const auto& siblings = o->parent() ? o->parent()->children() : engine_.roots();
+            root.place.push_back(static_cast<size_t>(std::find(siblings.begin(), siblings.end(), o) - siblings.begin()));
+        }
+        std::reverse(root.place.begin(), root.place.end());
+        canvases.push_back(std::move(root));
+    }
+    std::sort(canvases.begin(), canvases.end(), [](const Root& a, const Root& b) {
+        if (a.canvas->sortingOrder != b.canvas->sortingOrder) return a.canvas->sortingOrder < b.canvas->sortingOrder;
+        return a.place < b.place;
+    });
 
     const float width = static_cast<float>(std::max(engine_.screen.width, 1));
     const float height = static_cast<float>(std::max(engine_.screen.height, 1));
-    for (Canvas* canvas : canvases) {
+    for (const Root& entry : canvases) {
+        Canvas* canvas = entry.canvas;
         float scale = canvas->ScaleFor(engine_.screen.width, engine_.screen.height);
         canvas->scaleFactor = scale;
         const RectTransform* rt = FirstOfKind<RectTransform>(*canvas->gameObject(), kUIRectTransform);

@@ -31,7 +31,6 @@ private:
         Canvas* canvas = nullptr;
     };
     void Visit(GameObject& object, const Frame& parent, const Frame* rootOverride);
-    void CollectCanvases(GameObject& object, std::vector<Canvas*>& out);
 
     Engine& engine_;
     std::vector<Graphic*>& drawList_;
