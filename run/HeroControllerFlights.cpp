@@ -71,6 +71,13 @@ void CoverTrigger(const char* trigger, bool show) {
     if (auto* animator = cover->GetComponent<Animator>()) animator->SetTrigger(trigger);
 }
 
+// A vehicle that a new flight replaces: its flag and its model go, its flight effect stays.
+void DropVehicle(GameObject* hero, bool& flag, const char* model) {
+    if (!flag) return;
+    flag = false;
+    Modules::RemoveModelUseItem(hero, model);
+}
+
 }  // namespace
 
 void HeroController::SetLaneFollowItem(float pointItems) {
@@ -138,10 +145,7 @@ void HeroController::StartVehicle(TypeItems kind, float pointXItems) {
 void HeroController::SetAniAddRocket() {
     RemoveProgress(TypeItems::hoverbike);
     HideBoard();
-    if (Modules::useCable) {
-        Modules::useCable = false;
-        Modules::RemoveModelUseItem(gameObject(), "Cable");
-    }
+    DropVehicle(gameObject(), Modules::useCable, "Cable");
     // The trampoline's own flight effect stays: the rocket keeps the track fast.
     Modules::useJumper = false;
     typeAniRun = Modules::useMagnet ? TypeAniRun::runRocketMagnet : TypeAniRun::runRocket;
@@ -153,14 +157,8 @@ void HeroController::SetAniAddJumper() {
     RemoveProgress(TypeItems::hoverbike);
     HideBoard();
     // The vehicle it replaces ends without its own flight effect ending the trampoline's.
-    if (Modules::useCable) {
-        Modules::useCable = false;
-        Modules::RemoveModelUseItem(gameObject(), "Cable");
-    }
-    if (Modules::useRocket) {
-        Modules::useRocket = false;
-        Modules::RemoveModelUseItem(gameObject(), "Rocket");
-    }
+    DropVehicle(gameObject(), Modules::useCable, "Cable");
+    DropVehicle(gameObject(), Modules::useRocket, "Rocket");
     typeAniRun = TypeAniRun::runJumper;
     CallAniNew(aniRunJumper, TypeAniRun::runJumper, false, 1, 0, -1);
     ResetDown(false, false);
@@ -169,10 +167,7 @@ void HeroController::SetAniAddJumper() {
 void HeroController::SetAniAddCable() {
     RemoveProgress(TypeItems::jetpack);
     HideBoard();
-    if (Modules::useRocket) {
-        Modules::useRocket = false;
-        Modules::RemoveModelUseItem(gameObject(), "Rocket");
-    }
+    DropVehicle(gameObject(), Modules::useRocket, "Rocket");
     Modules::useJumper = false;
     typeAniRun = Modules::useMagnet ? TypeAniRun::runCableMagnet : TypeAniRun::runCable;
     StartRunCycle();
@@ -182,14 +177,8 @@ void HeroController::SetAniAddBalloon() {
     RemoveProgress(TypeItems::jetpack);
     RemoveProgress(TypeItems::hoverbike);
     HideBoard();
-    if (Modules::useCable) {
-        Modules::useCable = false;
-        Modules::RemoveModelUseItem(gameObject(), "Cable");
-    }
-    if (Modules::useRocket) {
-        Modules::useRocket = false;
-        Modules::RemoveModelUseItem(gameObject(), "Rocket");
-    }
+    DropVehicle(gameObject(), Modules::useCable, "Cable");
+    DropVehicle(gameObject(), Modules::useRocket, "Rocket");
     Modules::useJumper = false;
     SetAniAfterFall();
     CallAniNew(aniMoveUp, TypeAniRun::balloonUp, false, 1, 0, -1);
