@@ -40,11 +40,6 @@ void SetTrigger(GameObject* object, const char* trigger) {
 
 void PlayButtonSound() { Modules::PlayAudioClipFree(Modules::audioButton, false); }
 
-bool CallByName(GameObject* object, std::string_view typeName, std::string_view operation) {
-    Component* c = object ? object->GetComponent(typeName) : nullptr;
-    return c && c->type().Call(*c, operation);
-}
-
 bool BackKeyDown(const GameObject& dialog, long long openedFrame) {
     return dialog.engine().time.frameCount != openedFrame && dialog.engine().input().GetKeyDown(Key::back);
 }

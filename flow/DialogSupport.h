@@ -22,8 +22,6 @@ void SetFont(const Handle<Text>& text, FontSet font = FontSet::a);
 // "TriClose" also drops a "TriOpen" not yet taken, so that closing always wins.
 void SetTrigger(GameObject* object, const char* trigger);
 void PlayButtonSound();
-// Calls the operation of the component of that type on the object; false when either is missing.
-bool CallByName(GameObject* object, std::string_view typeName, std::string_view operation);
 // Whether the back key went down in this frame, not counting the frame `openedFrame` in which the
 // dialog opened: the press that opened it must not also answer it.
 bool BackKeyDown(const GameObject& dialog, long long openedFrame);

@@ -45,7 +45,7 @@ void MessageSaveMe::ButtonSaveMeClick() {
         if (GameObject* buyKeys = Modules::mesNotEnoughKey.Get()) {
             buyKeys->SetActive(true);
             dialog::SetTrigger(buyKeys, "TriOpen");
-            dialog::CallByName(buyKeys, "MessageBuyKeys", "StartShowMessage");
+            CallByName(buyKeys, "MessageBuyKeys", "StartShowMessage");
         }
     }
     dialog::SetTrigger(gameObject(), "TriClose");

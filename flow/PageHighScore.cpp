@@ -14,7 +14,7 @@ namespace {
 // The page component on the child "MainCamera" of a page root.
 bool CallPage(const Handle<GameObject>& root, const char* typeName) {
     GameObject* camera = root ? root->Find("MainCamera") : nullptr;
-    if (dialog::CallByName(camera, typeName, "CallStart")) return true;
+    if (CallByName(camera, typeName, "CallStart")) return true;
     Log::Warning(std::string("PageHighScore: no ") + typeName + " in this scene yet");
     return false;
 }
@@ -28,7 +28,7 @@ void PageHighScore::CallStart() {
         effect->StartEffect(Modules::totalScore);
     }
     if (GameObject* old = myHero.Get()) {
-        dialog::CallByName(old, "ShadowFixed", "RemoveShadow");
+        CallByName(old, "ShadowFixed", "RemoveShadow");
         engine().Destroy(old);
         myHero = nullptr;
     }

@@ -129,8 +129,8 @@ void PageMainGame::ResetGame() {
         page::SetShown(*other, false);
     }
 
-    page::CallByName(gameObject(), "MissionsController", "StartShowMessage", 0);
-    page::CallByName(gameObject(), "ChallengeController", "StartShowMessage", 0);
+    CallByName(gameObject(), "MissionsController", "StartShowMessage", 0);
+    CallByName(gameObject(), "ChallengeController", "StartShowMessage", 0);
 
     if (textTotalSkis) textTotalSkis->text = std::to_string(Modules::totalSkis);
     if (textTotalKeys) textTotalKeys->text = std::to_string(Modules::totalKey);
@@ -158,7 +158,7 @@ void PageMainGame::CreateCharacters() {
     if (parentCam) parentCam->transform().SetPosition({0, h, 0});
 
     if (GameObject* old = Modules::mainCharacter.Get()) {
-        page::CallByName(old, "ShadowFixed", "RemoveShadow");
+        CallByName(old, "ShadowFixed", "RemoveShadow");
         engine().Destroy(old);
         Modules::mainCharacter = nullptr;
     }

@@ -19,12 +19,6 @@ void SetShown(const Handle<GameObject>& object, bool shown) {
     if (object) object->SetActive(shown);
 }
 
-bool CallByName(GameObject* object, std::string_view typeName, std::string_view operation, const OperationArg& arg) {
-    if (!object) return false;
-    Component* c = object->GetComponent(typeName);
-    return c && c->type().Call(*c, operation, arg);
-}
-
 bool CallOperation(GameObject* object, std::string_view operation, const OperationArg& arg) {
     if (!object) return false;
     for (const auto& c : object->components()) {

@@ -13,9 +13,6 @@
 namespace tb::page {
 
 void SetShown(const Handle<GameObject>& object, bool shown);
-// Calls the operation of the component of that type on the object; false when either is missing.
-bool CallByName(GameObject* object, std::string_view typeName, std::string_view operation,
-                const OperationArg& arg = {});
 // Calls the operation on the first component of the object that has it; false when none has.
 bool CallOperation(GameObject* object, std::string_view operation, const OperationArg& arg = {});
 // A field of the component of that type, as its dump writes it; nullopt when either is missing.

@@ -74,14 +74,14 @@ void PageMainGame::ButtonOnlineClick() {
     PlayButtonSound();
     if (!Present(findOpponentsBox, "find-opponent dialog")) return;
     findOpponentsBox->SetActive(true);
-    page::CallByName(findOpponentsBox.Get(), "MessageFindOpponent", "CallStart");
+    CallByName(findOpponentsBox.Get(), "MessageFindOpponent", "CallStart");
     SetTriggerOn(findOpponentsBox.Get(), "TriOpen");
 }
 
 void PageMainGame::ButtonSkisMenuClick() {
     PlayButtonSound();
     if (!Present(getSkisBox, "free hoverboard dialog")) return;
-    page::CallByName(getSkisBox.Get(), "CooldownSkis", "ShowMessageBox");
+    CallByName(getSkisBox.Get(), "CooldownSkis", "ShowMessageBox");
     getSkisBox->SetActive(true);
     SetTriggerOn(getSkisBox.Get(), "TriOpen");
 }
@@ -89,7 +89,7 @@ void PageMainGame::ButtonSkisMenuClick() {
 void PageMainGame::ButtonKeyMenuClick() {
     PlayButtonSound();
     if (!Present(getKeysBox, "free key dialog")) return;
-    page::CallByName(getKeysBox.Get(), "CooldownKey", "ShowMessageBox");
+    CallByName(getKeysBox.Get(), "CooldownKey", "ShowMessageBox");
     getKeysBox->SetActive(true);
     SetTriggerOn(getKeysBox.Get(), "TriOpen");
 }
@@ -97,7 +97,7 @@ void PageMainGame::ButtonKeyMenuClick() {
 void PageMainGame::ButtonMissionsClick() {
     PlayButtonSound();
     if (!Present(missionsBox, "missions dialog")) return;
-    page::CallByName(gameObject(), "MissionsController", "UpdateLanguage");
+    CallByName(gameObject(), "MissionsController", "UpdateLanguage");
     missionsBox->SetActive(true);
     SetTriggerOn(missionsBox.Get(), "TriOpen");
 }
@@ -105,7 +105,7 @@ void PageMainGame::ButtonMissionsClick() {
 void PageMainGame::ButtonChallengeClick() {
     PlayButtonSound();
     if (!Present(challengeBox, "challenge dialog")) return;
-    page::CallByName(gameObject(), "ChallengeController", "UpdateLanguage");
+    CallByName(gameObject(), "ChallengeController", "UpdateLanguage");
     challengeBox->SetActive(true);
     SetTriggerOn(challengeBox.Get(), "TriOpen");
 }
@@ -114,7 +114,7 @@ void PageMainGame::ButtonSettingClick() {
     PlayButtonSound();
     if (!Present(mesSetting, "settings dialog")) return;
     mesSetting->SetActive(true);
-    page::CallByName(mesSetting.Get(), "MessageSetting", "StartShowMessage");
+    CallByName(mesSetting.Get(), "MessageSetting", "StartShowMessage");
     SetTriggerOn(mesSetting.Get(), "TriOpen");
 }
 
@@ -124,13 +124,13 @@ void PageMainGame::ButtonPauseGameClick() {
     if (!Present(mesPauseGame, "pause dialog")) return;
     mesPauseGame->SetActive(true);
     SetTriggerOn(mesPauseGame.Get(), "TriOpen");
-    page::CallByName(mesPauseGame.Get(), "MessagePauseGame", "ShowMessageBox");
+    CallByName(mesPauseGame.Get(), "MessagePauseGame", "ShowMessageBox");
 }
 
 void PageMainGame::ButtonRateClick() {
     PlayButtonSound();
     if (!Present(rateBox, "rate dialog")) return;
-    page::CallByName(rateBox.Get(), "MessageRate", "StartShowMessage");
+    CallByName(rateBox.Get(), "MessageRate", "StartShowMessage");
     rateBox->SetActive(true);
     SetTriggerOn(rateBox.Get(), "TriOpen");
 }
@@ -149,7 +149,7 @@ void PageMainGame::ButtonShareFacebook() {
         return;
     }
     if (!Present(shareFBBox, "share dialog")) return;
-    page::CallByName(shareFBBox.Get(), "MessageShareFB", "StartShowMessage");
+    CallByName(shareFBBox.Get(), "MessageShareFB", "StartShowMessage");
     shareFBBox->SetActive(true);
     SetTriggerOn(shareFBBox.Get(), "TriOpen");
 }
@@ -158,7 +158,7 @@ void PageMainGame::ButtonInviteFacebook() {
     PlayButtonSound();
     if (Modules::coinMaxInvite > 0) {
         if (!Present(inviteFBBox, "invite dialog")) return;
-        page::CallByName(inviteFBBox.Get(), "MessageInviteFB", "StartShowMessage");
+        CallByName(inviteFBBox.Get(), "MessageInviteFB", "StartShowMessage");
         inviteFBBox->SetActive(true);
         SetTriggerOn(inviteFBBox.Get(), "TriOpen");
         return;
@@ -277,7 +277,7 @@ void PageMainGame::ButtonStopRecord() {
 void PageMainGame::ButtonUploadVideo(GameObject* button) {
     const bool available = Modules::hooks().videoAvailable && Modules::hooks().videoAvailable();
     if (!available) {
-        page::CallByName(button, "ButtonStatus", "Disable");
+        CallByName(button, "ButtonStatus", "Disable");
         return;
     }
     if (hooks().shareVideo && hooks().shareVideo()) {

@@ -17,13 +17,6 @@
 namespace tb {
 namespace {
 
-Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDelta) {
-    const Vec3 towards = target - current;
-    const float distance = towards.Length();
-    if (distance <= maxDelta || distance == 0) return target;
-    return current + towards * (maxDelta / distance);
-}
-
 std::string UpperCase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
@@ -117,14 +110,14 @@ void PageMainGame::FinishStartAnimation() {
     Modules::statusGame = StatusGame::play;
 
     page::SetShown(containUIPlay, true);
-    page::CallByName(buttonPause.Get(), "ButtonStatus", Modules::startViewOnline ? "Disable" : "Enable");
+    CallByName(buttonPause.Get(), "ButtonStatus", Modules::startViewOnline ? "Disable" : "Enable");
     CreateButtonItemBuys();
 
     if (hero) {
         hero->SetupShowMenu(0);
         hero->ReStart();
     }
-    page::CallByName(createEnemyLeft.Get(), "EnemyController", "ReStart", 0);
+    CallByName(createEnemyLeft.Get(), "EnemyController", "ReStart", 0);
 
     Invoke("CheckAvatarEnemy", 1);
     page::SetShown(panelMissions, false);
@@ -189,7 +182,7 @@ void PageMainGame::CheckAvatarEnemy() {
 void PageMainGame::UpdateAvatarEnemy() {
     if (Modules::startViewOnline) {
         page::SetShown(panelViewEnemy, true);
-        page::CallByName(panelViewEnemy.Get(), "RunEffectViewEnemy", "ResetView");
+        CallByName(panelViewEnemy.Get(), "RunEffectViewEnemy", "ResetView");
     } else {
         page::SetShown(panelHighScoreNow, true);
     }

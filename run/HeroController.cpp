@@ -77,8 +77,7 @@ void HeroController::ReStart() {
     handleJumpSkisWall = 0;
     addMoreMove = 0;
     Vec3 p{0, transform().position().y, 0};
-    transform().SetPosition(p);
-    if (Rigidbody* rb = body()) rb->SetPosition(p);
+    PlaceAt(p);
     oldPointBefore = p;
     overBonusRoad = false;
     checkFalling = false;
@@ -129,6 +128,11 @@ void HeroController::SetBodyMode(bool kinematic, bool gravity, bool interpolate)
     rb->SetKinematic(kinematic);
     rb->SetUseGravity(gravity);
     rb->SetInterpolate(interpolate);
+}
+
+void HeroController::PlaceAt(Vec3 position) {
+    transform().SetPosition(position);
+    if (Rigidbody* rb = body()) rb->SetPosition(position);
 }
 
 void HeroController::SetRigibodyNormal() { SetBodyMode(false, true, true); }

@@ -290,6 +290,10 @@ private:
     void SetFallJumpHero();
     void ReturnRunBasic();
     void SetBodyMode(bool kinematic, bool gravity, bool interpolate);
+    // Moves the hero and its body together (a dynamic body is teleported).
+    void PlaceAt(Vec3 position);
+    // The camera's pitch falls by 70 degrees a second, not below 0, while the hero climbs.
+    void LowerCameraPitch();
     void StartAnimationSide(bool left);
     void StartAnimationJump();
     void StartAnimationDown();

@@ -26,14 +26,6 @@ namespace {
 
 bool Riding() { return Modules::useJumper || Modules::useRocket || Modules::useCable; }
 
-// Calls an operation of a component known here only by its type name; false when it is absent.
-bool CallOn(GameObject* object, std::string_view typeName, std::string_view operation,
-            const OperationArg& arg = {}) {
-    if (!object) return false;
-    Component* c = object->GetComponent(typeName);
-    return c && c->type().Call(*c, operation, arg);
-}
-
 // The main page on the main camera, which holds the run video and the chaser.
 GameObject* MainCameraObject() {
     return Engine::HasCurrent() ? Engine::Current().FindWithTag("MainCamera") : nullptr;
@@ -155,11 +147,8 @@ void HeroController::RunBackHero() {
     }
     if (!mesStartBack) return;
     const Vec3 target{oldPointBefore.x, here.y, 0};
-    const Vec3 d = target - here;
-    const float step = speedBack * Time::deltaTime();
-    const Vec3 next = d.Length() <= step ? target : here + d * (step / d.Length());
-    transform().SetPosition(next);
-    if (Rigidbody* rb = body()) rb->SetPosition(next);
+    const Vec3 next = MoveTowards(here, target, speedBack * Time::deltaTime());
+    PlaceAt(next);
     if ((target.x - next.x) * static_cast<float>(sightCheckBack) <= 0) SetDoneBackHero();
 }
 
@@ -173,8 +162,7 @@ void HeroController::SetDoneBackHero() {
     Vec3 p = transform().position();
     p.x = oldPointBefore.x;
     p.z = 0;
-    transform().SetPosition(p);
-    if (Rigidbody* rb = body()) rb->SetPosition(p);
+    PlaceAt(p);
     SetRigibodyNormal();
     if (status == StatusGame::play && typeAniRun == TypeAniRun::runNormal) {
         const bool left = Random::Range(0, 2) == 0;
@@ -241,7 +229,7 @@ void HeroController::SetBackObjectFollow() {
 
 void HeroController::ShowBoxSaveMe() {
     if (Modules::statusGame == StatusGame::stop) return;
-    CallOn(MainCameraObject(), "PageMainGame", "ButtonStopRecord");
+    CallByName(MainCameraObject(), "PageMainGame", "ButtonStopRecord");
     if (Modules::startViewOnline) {
         if (hooks().cancelRoom) hooks().cancelRoom();
         return;
@@ -251,7 +239,7 @@ void HeroController::ShowBoxSaveMe() {
     if (box && box->GetComponent("MessageSaveMe")) {
         box->SetActive(true);
         if (auto* animator = box->GetComponent<Animator>()) animator->SetTrigger("TriOpen");
-        CallOn(box, "MessageSaveMe", "StartShowMessage");
+        CallByName(box, "MessageSaveMe", "StartShowMessage");
         return;
     }
     // Without the save-me offer the run ends as if it had been declined.
@@ -278,7 +266,7 @@ void HeroController::RebornSkis() {
         if (const auto* barrier = object->GetComponent<BarrierInformation>()) {
             GameObject* parent = barrier->parentBarrier.Get();
             if (parent && !barrier->neverDestroy) {
-                CallOn(parent, "BarrierController", "ResetBarrier");
+                CallByName(parent, "BarrierController", "ResetBarrier");
                 parent->SetActive(false);
             }
         }
@@ -294,7 +282,7 @@ void HeroController::SetStopGame() {
     CallAniNew(aniIdleMenu, TypeAniRun::idleMenu, true, 1, 0, 1);
     statusHero = StatusHero::fallB;
     Modules::statusGame = StatusGame::stop;
-    CallOn(MainCameraObject(), "PageMainGame", "ButtonStopRecord");
+    CallByName(MainCameraObject(), "PageMainGame", "ButtonStopRecord");
     CancelInvoke();
 }
 

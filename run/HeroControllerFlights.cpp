@@ -31,12 +31,6 @@ TerrainController* Track() {
     return camera ? camera->GetComponent<TerrainController>() : nullptr;
 }
 
-// An operation of another component on the same object or elsewhere, known by type name only.
-void CallByName(GameObject* object, std::string_view typeName, std::string_view operation, const OperationArg& arg = {}) {
-    if (!object) return;
-    if (Component* c = object->GetComponent(typeName)) c->type().Call(*c, operation, arg);
-}
-
 void Chaser(bool show) {
     PageMainGame* page = PageMainGame::Current();
     GameObject* object = page ? page->createEnemyLeft.Get() : nullptr;
@@ -85,8 +79,7 @@ void HeroController::SetLaneFollowItem(float pointItems) {
     const int lane = r < -1 ? -1 : (r > 1 ? 1 : 0);
     numberLaneOld = numberLaneNew = lane;
     const Vec3 p{lane * moveLeftRight, transform().position().y, 0};
-    transform().SetPosition(p);
-    if (Rigidbody* rb = body()) rb->SetPosition(p);
+    PlaceAt(p);
     oldPointBefore = p;
 }
 
@@ -257,15 +250,9 @@ void HeroController::RunFlyBalloon() {
     Vec3 next = here;
     next.y = here.y + std::min(step, std::max(balloonHeight - here.y, 0.0f));
     next.z = 0;
-    transform().SetPosition(next);
-    if (Rigidbody* rb = body()) rb->SetPosition(next);
+    PlaceAt(next);
     if (next.y < balloonHeight) {
-        if (CameraController* cam = camera()) {
-            Vec3 angles = cam->transform().eulerAngles();
-            float pitch = angles.x > 180 ? angles.x - 360 : angles.x;
-            angles.x = std::max(pitch - 70 * Time::deltaTime(), 0.0f);
-            cam->transform().SetEulerAngles(angles);
-        }
+        LowerCameraPitch();
         return;
     }
     if (!isFlying) {
@@ -344,8 +331,7 @@ bool HeroController::HoldOverBonusRoad() {
         CoverTrigger("TriClose", false);
     }
     const Vec3 held{hideMeshBonus ? 0.0f : transform().position().x, jumpBonusHeight, 0};
-    transform().SetPosition(held);
-    if (Rigidbody* rb = body()) rb->SetPosition(held);
+    PlaceAt(held);
     return true;
 }
 
@@ -383,8 +369,7 @@ void HeroController::CheckEffectBonusDone() {
     Modules::SetAllowHoverbike(true);
     numberLaneOld = numberLaneNew = 0;
     const Vec3 top{0, jumpCableHeight, 0};
-    transform().SetPosition(top);
-    if (Rigidbody* rb = body()) rb->SetPosition(top);
+    PlaceAt(top);
     mesStartMove = false;
     doneMoveLeftRight = true;
     mesStartJump = false;

@@ -62,8 +62,7 @@ void HeroController::OnTriggerEnter(Collider& other) {
     const Vec3 at = object->transform().position();
 
     auto moveHeroTo = [this](Vec3 p) {
-        transform().SetPosition(p);
-        if (Rigidbody* rb = body()) rb->SetPosition(p);
+        PlaceAt(p);
     };
     switch (kind) {
         case TypeItems::trampoline:

@@ -20,14 +20,6 @@ namespace {
 
 bool Riding() { return Modules::useJumper || Modules::useRocket || Modules::useCable; }
 
-// Straight towards `target` by at most `maxStep`.
-Vec3 MoveTowards(Vec3 from, Vec3 target, float maxStep) {
-    const Vec3 d = target - from;
-    const float length = d.Length();
-    if (length <= maxStep || length == 0) return target;
-    return from + d * (maxStep / length);
-}
-
 }  // namespace
 
 // ---- Lane change
@@ -83,8 +75,7 @@ void HeroController::RunMoveHero() {
     const Vec3 here = transform().position();
     const Vec3 target{numberLaneNew * moveLeftRight, here.y, 0};
     const Vec3 next = MoveTowards(here, target, speedMove * Time::deltaTime());
-    transform().SetPosition(next);
-    if (Rigidbody* rb = body()) rb->SetPosition(next);
+    PlaceAt(next);
     if ((target.x - next.x) * static_cast<float>(sightCheckMove) <= 0) SetDoneMoveLeftRight();
 }
 
@@ -94,8 +85,7 @@ void HeroController::SetDoneMoveLeftRight() {
     mesStartMove = false;
     doneMoveLeftRight = true;
     const Vec3 p{numberLaneNew * moveLeftRight, transform().position().y, 0};
-    transform().SetPosition(p);
-    if (Rigidbody* rb = body()) rb->SetPosition(p);
+    PlaceAt(p);
     numberLaneOld = numberLaneNew;
     oldPointBefore = p;
     SetFallingAfterAction(true, true);
@@ -208,8 +198,7 @@ void HeroController::RunJumpHero() {
     const Vec3 here = transform().position();
     const Vec3 target{here.x, maxHeightJump, 0};
     const Vec3 next = MoveTowards(here, target, (speedJump / timeBeginJump) * Time::deltaTime());
-    transform().SetPosition(next);
-    if (Rigidbody* rb = body()) rb->SetPosition(next);
+    PlaceAt(next);
     if (target.y - next.y <= 0) {
         SetFallJumpHero();
         return;
@@ -218,14 +207,17 @@ void HeroController::RunJumpHero() {
                           (Modules::useRocket && next.y < jumpRocketHeight) ||
                           (Modules::useCable && next.y < jumpCableHeight);
     if (!climbing) return;
-    if (CameraController* cam = camera()) {
-        cam->timeFollow = timeLerpJump * next.y;
-        Vec3 angles = cam->transform().eulerAngles();
-        float pitch = angles.x > 180 ? angles.x - 360 : angles.x;
-        pitch = std::max(pitch - 70 * Time::deltaTime(), 0.0f);
-        angles.x = pitch;
-        cam->transform().SetEulerAngles(angles);
-    }
+    if (CameraController* cam = camera()) cam->timeFollow = timeLerpJump * next.y;
+    LowerCameraPitch();
+}
+
+void HeroController::LowerCameraPitch() {
+    CameraController* cam = camera();
+    if (!cam) return;
+    Vec3 angles = cam->transform().eulerAngles();
+    const float pitch = angles.x > 180 ? angles.x - 360 : angles.x;
+    angles.x = std::max(pitch - 70 * Time::deltaTime(), 0.0f);
+    cam->transform().SetEulerAngles(angles);
 }
 
 bool HeroController::VehicleTimerShown() const {

@@ -5,6 +5,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/render/ParticleSystem.h"
 #include "presentation/PlayParticle.h"
+#include "run/ItemInformation.h"
 #include "run/TerrainController.h"
 #include "state/Modules.h"
 #include "state/TypeItems.h"
@@ -23,24 +24,7 @@ GameObject* LastChunkOnScreen() {
 }
 
 void Rearm(GameObject& object) {
-    if (Component* item = object.GetComponent("ItemInformation")) item->type().Call(*item, "CallStart");
-}
-
-// The kind of a pooled item, or -1 when it carries no item information.
-int KindOf(const GameObject& object) {
-    const Component* item = object.GetComponent("ItemInformation");
-    if (!item) return -1;
-    const FieldInfo* field = item->type().FindField("typeItem");
-    if (!field) return -1;
-    const Json value = field->write(*item);
-    if (value.is_number_integer()) return value.get<int>();
-    if (value.is_string()) {
-        const auto& names = EnumNames<TypeItems>::names;
-        for (size_t i = 0; i < names.size(); ++i) {
-            if (value.get<std::string>() == names[i]) return static_cast<int>(i);
-        }
-    }
-    return -1;
+    if (auto* item = object.GetComponent<ItemInformation>()) item->CallStart();
 }
 
 }  // namespace
@@ -112,11 +96,10 @@ void HighItemsController::PlaceItems() {
     for (size_t i = 0; i < listItems.size(); ++i) {
         const GameObject* item = listItems[i].Get();
         if (!item || item->activeSelf()) continue;
-        const int kind = KindOf(*item);
+        const auto* info = item->GetComponent<ItemInformation>();
+        const bool vehicle = info && (info->typeItem == TypeItems::jetpack || info->typeItem == TypeItems::hoverbike);
         // Only a trampoline jump may hand out another vehicle.
-        if (!trampoline && (kind == static_cast<int>(TypeItems::jetpack) || kind == static_cast<int>(TypeItems::hoverbike))) {
-            continue;
-        }
+        if (!trampoline && vehicle) continue;
         candidates.push_back(i);
     }
     const int count = trampoline ? 2 : (Random::Range(0, 2) == 0 ? 1 : 2);

@@ -18,13 +18,6 @@ void Hide(const Handle<GameObject>& object) {
     if (object) object->SetActive(false);
 }
 
-// Calls an operation on a component that another subsystem owns, by the names of both; nothing
-// happens while that subsystem is not there.
-void CallByName(const Handle<GameObject>& object, std::string_view typeName, std::string_view operation) {
-    if (!object) return;
-    if (Component* c = object->GetComponent(typeName)) c->type().Call(*c, operation);
-}
-
 void DestroyChildren(const Handle<GameObject>& parent) {
     if (!parent) return;
     for (GameObject* child : parent->children()) parent->engine().Destroy(child);
@@ -93,7 +86,7 @@ void Modules::ResetGame() {
     if (hooks().resetMissions) hooks().resetMissions();
     if (hooks().resetChallenge) hooks().resetChallenge();
     Hide(panelCrackGlass);
-    CallByName(listResources, "LoadListEnemy", "CallStart");
+    CallByName(listResources.Get(), "LoadListEnemy", "CallStart");
     for (const Handle<GameObject>* panel : {&panelHighScoreNow, &panelViewEnemy, &panelBonus, &panelBGEffectBonus,
                                             &panelTextEffectBonus, &panelTextEffectWinLose, &parentResultOnline}) {
         Hide(*panel);
@@ -102,7 +95,7 @@ void Modules::ResetGame() {
     DestroyChildren(containButtonBuy);
     DestroyChildren(containMesItems);
     if (textXPointPlay) textXPointPlay->text = "x" + std::to_string(xPointPlayer);
-    CallByName(poolOthers, "HighItemsController", "ResetAllItems");
+    CallByName(poolOthers.Get(), "HighItemsController", "ResetAllItems");
     startViewOnline = false;
 }
 

@@ -122,6 +122,13 @@ inline float MoveTowards(float current, float target, float maxDelta) {
     if (std::fabs(target - current) <= maxDelta) return target;
     return current + (target > current ? maxDelta : -maxDelta);
 }
+// Straight towards `target` by at most `maxDistance`.
+inline Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDistance) {
+    const Vec3 d = target - current;
+    const float length = d.Length();
+    if (length <= maxDistance || length == 0) return target;
+    return current + d * (maxDistance / length);
+}
 
 // A critically damped spring towards `target` that arrives in about `smoothTime` seconds and never
 // shoots past it. `velocity` is the spring's state, kept by the caller between frames. A frame of

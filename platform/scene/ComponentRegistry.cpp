@@ -1,11 +1,18 @@
 #include "platform/scene/ComponentRegistry.h"
 
+#include "platform/scene/GameObject.h"
+
 #include <cstdlib>
 
 #include "platform/core/Log.h"
 #include "platform/scene/Component.h"
 
 namespace tb {
+
+bool CallByName(GameObject* object, std::string_view typeName, std::string_view operation, const OperationArg& arg) {
+    Component* c = object ? object->GetComponent(typeName) : nullptr;
+    return c && c->type().Call(*c, operation, arg);
+}
 
 OperationArg OperationArgFromJson(const Json& value) {
     if (value.is_number_integer()) return value.get<int>();

@@ -75,6 +75,12 @@ public:
     void CopyFields(const Component& from, Component& to, const ObjectRemap& remap) const;
 };
 
+// Calls an operation of the object's component of that type, known by name only, so that one
+// subsystem can reach another that may not be there; false when the object, the component or
+// the operation is missing (the last is logged).
+bool CallByName(GameObject* object, std::string_view typeName, std::string_view operation,
+                const OperationArg& arg = {});
+
 namespace detail {
 template <class A>
 bool ConvertArg(const OperationArg& arg, A& out);

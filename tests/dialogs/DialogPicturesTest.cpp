@@ -1,49 +1,13 @@
 // The save-me offer and the pause dialog drawn offscreen over a run of the game scene, as the
 // player sees them. Set TB_TEST_SHOTS=DIR to keep the pictures.
 
-#include <cstdlib>
-
-#include "platform/render/InterfaceRenderer.h"
-#include "platform/render/PngFile.h"
-#include "platform/render/RenderSystem.h"
-#include "platform/window/Window.h"
-#include "tests/dialogs/DialogsFixture.h"
+#include "tests/dialogs/PicturesFixture.h"
 
 namespace tb::testing {
 namespace {
 
-class DialogPictures : public DialogsTest {
+class DialogPictures : public GameScenePictures {
 protected:
-    static void SetUpTestSuite() {
-        WindowOptions o;
-        o.offscreen = true;
-        o.hidden = true;
-        std::string error;
-        window = Window::Open(o, error);
-        ASSERT_TRUE(window) << error;
-    }
-    static void TearDownTestSuite() { window.reset(); }
-
-    DialogPictures() {
-        if (!window) return;
-        window->DrawableSize(engine.screen.width, engine.screen.height);
-        renderer = engine.AddSystem(std::make_unique<RenderSystem>(engine));
-        InterfaceRenderer::Install(engine, *renderer);
-    }
-
-    // The picture of the next frame; a pixel is at ((height - 1 - y) * width + x) * 4 for y down.
-    void Draw(const std::string& shot) {
-        engine.Frame(kFrame);
-        pixels = renderer->ReadScreen(width, height);
-        if (const char* dir = std::getenv("TB_TEST_SHOTS"); dir && *dir) {
-            // The screen shows no alpha; the framebuffer's, left in, would let viewers show the
-            // dimmed run as if it were not.
-            std::vector<uint8_t> opaque = pixels;
-            for (size_t i = 3; i < opaque.size(); i += 4) opaque[i] = 255;
-            std::string error;
-            PngFile::Write(std::string(dir) + "/" + shot + ".png", width, height, opaque, error);
-        }
-    }
     // The colour at reference coordinates (480 x 800, origin top left).
     uint32_t At(float x, float y) const {
         const int px = static_cast<int>(x / 480 * static_cast<float>(width));
@@ -58,11 +22,6 @@ protected:
         }
         return true;
     }
-
-    static inline std::unique_ptr<Window> window;
-    RenderSystem* renderer = nullptr;
-    int width = 0, height = 0;
-    std::vector<uint8_t> pixels;
 };
 
 TEST_F(DialogPictures, TheSaveMeOfferAndThePauseDialogOverARun) {

@@ -1,35 +1,13 @@
 // The flights drawn offscreen over a run of the game scene: the rocket, the bonus road and the
 // balloon, as the player sees them. Set TB_TEST_SHOTS=DIR to keep the pictures.
 
-#include <cstdlib>
-
-#include "platform/render/InterfaceRenderer.h"
-#include "platform/render/PngFile.h"
-#include "platform/render/RenderSystem.h"
-#include "platform/window/Window.h"
-#include "tests/dialogs/DialogsFixture.h"
+#include "tests/dialogs/PicturesFixture.h"
 
 namespace tb::testing {
 namespace {
 
-class FlightPictures : public DialogsTest {
+class FlightPictures : public GameScenePictures {
 protected:
-    static void SetUpTestSuite() {
-        WindowOptions o;
-        o.offscreen = true;
-        o.hidden = true;
-        std::string error;
-        window = Window::Open(o, error);
-        ASSERT_TRUE(window) << error;
-    }
-    static void TearDownTestSuite() { window.reset(); }
-
-    FlightPictures() {
-        if (!window) return;
-        window->DrawableSize(engine.screen.width, engine.screen.height);
-        renderer = engine.AddSystem(std::make_unique<RenderSystem>(engine));
-        InterfaceRenderer::Install(engine, *renderer);
-    }
     void StartPlay() {
         LoadWithDialogs(true);
         ASSERT_FALSE(HasFatalFailure());
@@ -38,24 +16,6 @@ protected:
         Frames(60);
         ASSERT_NE(Hero(), nullptr);
     }
-    // Draws the next frame; returns how many pixels differ from the sky colour of the game
-    // scene's clear, a rough check that the world is drawn.
-    void Draw(const std::string& shot) {
-        engine.Frame(kFrame);
-        int width = 0, height = 0;
-        pixels = renderer->ReadScreen(width, height);
-        ASSERT_GT(width, 0);
-        if (const char* dir = std::getenv("TB_TEST_SHOTS"); dir && *dir) {
-            std::vector<uint8_t> opaque = pixels;
-            for (size_t i = 3; i < opaque.size(); i += 4) opaque[i] = 255;
-            std::string error;
-            PngFile::Write(std::string(dir) + "/" + shot + ".png", width, height, opaque, error);
-        }
-    }
-
-    static inline std::unique_ptr<Window> window;
-    RenderSystem* renderer = nullptr;
-    std::vector<uint8_t> pixels;
 };
 
 TEST_F(FlightPictures, ARocketFlightTheBonusRoadAndABalloonRide) {

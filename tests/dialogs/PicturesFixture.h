@@ -1,0 +1,57 @@
+#pragma once
+// The game scene drawn offscreen, frame by frame, as the player sees it. Set TB_TEST_SHOTS=DIR to
+// keep the pictures.
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/InterfaceRenderer.h"
+#include "platform/render/PngFile.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/window/Window.h"
+#include "tests/dialogs/DialogsFixture.h"
+
+namespace tb::testing {
+
+class GameScenePictures : public DialogsTest {
+protected:
+    static void SetUpTestSuite() {
+        WindowOptions o;
+        o.offscreen = true;
+        o.hidden = true;
+        std::string error;
+        window = Window::Open(o, error);
+        ASSERT_TRUE(window) << error;
+    }
+    static void TearDownTestSuite() { window.reset(); }
+
+    GameScenePictures() {
+        if (!window) return;
+        window->DrawableSize(engine.screen.width, engine.screen.height);
+        renderer = engine.AddSystem(std::make_unique<RenderSystem>(engine));
+        InterfaceRenderer::Install(engine, *renderer);
+    }
+
+    // The picture of the next frame; a pixel is at ((height - 1 - y) * width + x) * 4 for y down.
+    void Draw(const std::string& shot) {
+        engine.Frame(kFrame);
+        pixels = renderer->ReadScreen(width, height);
+        if (const char* dir = std::getenv("TB_TEST_SHOTS"); dir && *dir) {
+            // The screen shows no alpha; the framebuffer's, left in, would let viewers show the
+            // dimmed run as if it were not.
+            std::vector<uint8_t> opaque = pixels;
+            for (size_t i = 3; i < opaque.size(); i += 4) opaque[i] = 255;
+            std::string error;
+            PngFile::Write(std::string(dir) + "/" + shot + ".png", width, height, opaque, error);
+        }
+    }
+
+    static inline std::unique_ptr<Window> window;
+    RenderSystem* renderer = nullptr;
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;
+};
+
+}  // namespace tb::testing
