@@ -50,6 +50,9 @@ BulletWorld::BulletWorld(Engine& engine, const PhysicsSettings& settings)
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
+    // The scrolling track moves hundreds of colliders every step: one tree-against-tree pass per
+    // step finds their new pairs far faster than a tree query for each moved box.
+    broadphase_->m_deferedcollide = true;
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        configuration_.get());
