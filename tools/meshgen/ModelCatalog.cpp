@@ -44,6 +44,7 @@ std::vector<CatalogEntry> Build() {
         {"trampoline", Trampoline},
         {"headStartRide", HeadStartRide},
         {"balloon", Balloon},
+        {"balloonRide", BalloonRide},
         {"parasol", Parasol},
         {"tree", Tree},
         {"lampPost", LampPost},

@@ -43,6 +43,8 @@ Model Jetpack();
 Model Trampoline();
 Model HeadStartRide();
 Model Balloon();
+// The balloon as it is ridden, in the hero's root space (see CharacterRig.h), not a 2-unit pick-up.
+Model BalloonRide();
 Model Parasol();
 Model Hoverboard(int variant);
 constexpr int kHoverboardCount = 6;

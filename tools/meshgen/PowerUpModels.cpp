@@ -215,6 +215,55 @@ Model Balloon() {
     return model;
 }
 
+// The balloon the hero rides, in the space of the hero's root (feet at y = 0, facing +z): a
+// Timber grab bar at the height of the raised hands of the ride's clip, ropes up to a Slate
+// burner ring with its flame (a part of its own, drawn unlit), and the striped envelope above,
+// 5 across and topping out at about 10. On the track the same model hovers over its lane, the
+// bar within reach of a running hero.
+Model BalloonRide() {
+    Model model;
+    MeshBuilder& m = model.PartMesh("Body");
+    MeshBuilder& flame = model.PartMesh("Flame");
+    const float barY = 2.6f, mouthY = 4.5f, mouthR = 0.55f, scale = 4.0f;
+
+    Cylinder(m, {0, mouthY, 0}, mouthR, 0.16f, 12, Slate, SlateEdge, 0.03f, SlateEdge);
+    std::vector<Vec2> profile = {{0.12f, 0.0f}, {0.36f, 0.18f}, {0.56f, 0.5f}, {0.64f, 0.8f},
+                                 {0.57f, 1.06f}, {0.38f, 1.27f}, {0.0f, 1.38f}};
+    std::vector<Section> s;
+    for (Vec2 p : profile) s.push_back({Circle(p.x * scale, 16, false), mouthY + 0.12f + p.y * scale});
+    LoftColors lc;
+    lc.side = [](int band, int edge) {
+        if (band == 1) return Ocean;
+        if (band == 5) return Cloud;
+        return edge % 2 ? Sun : Cherry;
+    };
+    lc.bottom = Ink;
+    lc.top = Cherry;
+    Loft(m, s, lc);
+    {
+        Placed burner(flame, Affine::Translate({0, mouthY + 0.16f, 0}));
+        Lathe(flame, {{0.3f, 0}, {0.22f, 0.35f}, {0, 0.8f}}, 8, [](int) { return Tangerine; });
+        Lathe(flame, {{0.18f, 0}, {0.12f, 0.25f}, {0, 0.5f}}, 8, [](int) { return Sun; });
+    }
+
+    // The bar the hands hold, a little in front of the chest.
+    {
+        Placed bar(m, Affine::Translate({0, barY, 0.12f}) * Affine::Euler({0, 0, 90}));
+        Cylinder(m, {0, -0.55f, 0}, 0.07f, 1.1f, 8, Timber, TimberEdge);
+    }
+    for (float x : {-0.5f, 0.5f}) {
+        for (float z : {-0.4f, 0.4f}) {
+            Vec3 a{x, barY, 0.12f}, b{x * 0.9f, mouthY, z};
+            Vec3 d = b - a;
+            float len = d.Length();
+            Quat turn = Quat::AngleAxis(std::acos(d.y / len) * kRadToDeg, Vec3::Cross({0, 1, 0}, d));
+            Placed rope(m, Affine::Translate((a + b) * 0.5f) * Affine::Rotate(turn));
+            Box(m, {0, 0, 0}, {0.05f, len, 0.05f}, Ink);
+        }
+    }
+    return model;
+}
+
 // A Cherry and Cloud parasol on a Slate pole with a Timber crook.
 Model Parasol() {
     Model model;
