@@ -23,11 +23,18 @@ const char* UsageText() {
            "  --screenshot FILE   write a PNG of the last frame to FILE at exit (with --headless it is\n"
            "                      drawn offscreen; SDL_VIDEODRIVER=offscreen does the same for a window)\n"
            "  --scene NAME        start in this scene instead of \"Splash\" (test benches: test/LanguagePicker)\n"
+           "  --autoplay          the autopilot plays: it starts runs, does the tutorial, dodges, collects,\n"
+           "                      answers the save-me offer and goes back to the menu after each run,\n"
+           "                      all through touches, keys and buttons (docs/automation.md)\n"
+           "  --autoplay-skill X  the autopilot's skill from 0 to 1 (default 0.8): lower reacts later,\n"
+           "                      overlooks obstacles and picks wrong moves more often\n"
+           "  --autoplay-runs N   stop once the autopilot has played N runs\n"
            "  --help              show this text\n"
            "\n"
            "Without --seconds or --frames, a headless run ends at the script's quit command, one second\n"
-           "after its last command, or after 60 seconds without a script; a windowed run ends when the\n"
-           "window is closed or the script quits.\n"
+           "after its last command, or after 60 seconds without a script; with --autoplay, once the\n"
+           "autopilot has played --autoplay-runs runs, or after 600 seconds without that. A windowed run\n"
+           "ends when the window is closed, the script quits, or the autopilot's runs are played.\n"
            "\n"
            "Environment:\n"
            "  TRUNDLEBOLT_ASSETS             the assets folder when --assets is not given\n"
@@ -58,6 +65,26 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         };
         std::string v;
         if (a == "--headless") o.headless = true;
+        else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--autoplay-skill") {
+            if (!value(v)) return std::nullopt;
+            char* end = nullptr;
+            double s = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end || !(s >= 0 && s <= 1)) {
+                error = "--autoplay-skill needs a number from 0 to 1, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.autoplaySkill = static_cast<float>(s);
+        } else if (a == "--autoplay-runs") {
+            if (!value(v)) return std::nullopt;
+            char* end = nullptr;
+            long long n = std::strtoll(v.c_str(), &end, 10);
+            if (v.empty() || *end || n < 1 || n > 1000000) {
+                error = "--autoplay-runs needs a whole number of runs, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.autoplayRuns = static_cast<int>(n);
+        }
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--prefs") { if (!value(o.prefsDir)) return std::nullopt; }
         else if (a == "--assets") { if (!value(o.assetsDir)) return std::nullopt; }

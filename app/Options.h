@@ -21,7 +21,14 @@ struct Options {
     std::string dumpStateFile;
     std::string screenshotFile;
     std::string firstScene;  // empty: the splash scene
+    bool autoplay = false;           // the autopilot plays (autoplay/Autopilot.h)
+    std::optional<float> autoplaySkill;  // 0..1; empty: the autopilot's default
+    int autoplayRuns = 0;            // > 0: stop once the autopilot has played this many runs
 };
+
+// A headless autoplay run without --seconds, --frames or --autoplay-runs stops after this much
+// game time.
+inline constexpr double kAutoplayDefaultSeconds = 600;
 
 // Parses argv; on a bad option returns nothing and sets `error`.
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);

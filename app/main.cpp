@@ -8,6 +8,7 @@
 
 #include "app/Options.h"
 #include "app/Runtime.h"
+#include "autoplay/Autopilot.h"
 #include "platform/automation/ScriptPlayer.h"
 #include "platform/automation/StateDump.h"
 #include "platform/core/Log.h"
@@ -96,14 +97,28 @@ int main(int argc, char** argv) {
         player = engine.AddSystem(std::make_unique<tb::ScriptPlayer>(engine, std::move(*script), actions));
     }
 
+    tb::Autopilot* autopilot = nullptr;
+    if (options.autoplay) {
+        tb::AutopilotOptions bot;
+        bot.skill = options.autoplaySkill;
+        bot.seed = options.seed;
+        bot.runLimit = options.autoplayRuns;
+        autopilot = &tb::Autopilot::Install(engine, bot);
+    }
+
     if (!engine.LoadSceneNow(options.firstScene.empty() ? kFirstScene : options.firstScene)) return 1;
 
     // One loop for both modes. A headless run without limits ends at the script's quit, a second
-    // after its last command, or after 60 s; a windowed one when the window closes.
+    // after its last command, or after 60 s (the autopilot's: at its run limit, else after 600 s);
+    // a windowed one when the window closes.
     double limitSeconds = options.seconds.value_or(!options.headless ? 1e300 : player ? player->endTime() + 1.0 : 60.0);
+    if (autopilot && options.headless && !options.seconds) {
+        limitSeconds = options.autoplayRuns > 0 ? 1e300 : tb::kAutoplayDefaultSeconds;
+    }
     if (options.frames && !options.seconds) limitSeconds = 1e300;
     int64_t limitFrames = options.frames.value_or(INT64_MAX);
-    while (!quit && !runtime.closeRequested() && engine.time.frameCount < limitFrames &&
+    while (!quit && !runtime.closeRequested() && !(autopilot && autopilot->finished()) &&
+           engine.time.frameCount < limitFrames &&
            engine.time.unscaledTime + 1e-9 < limitSeconds) {
         engine.Frame(runtime.NextFrameSeconds(engine));
         runtime.Present();

@@ -1,0 +1,124 @@
+#include "autoplay/MenuDriver.h"
+
+#include <climits>
+
+#include "flow/PageMainGame.h"
+#include "platform/ads/HouseAdView.h"
+#include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/UISystem.h"
+#include "state/Modules.h"
+
+namespace tb {
+namespace {
+
+bool Shown(const Handle<GameObject>& object) { return object && object->activeInHierarchy(); }
+
+}  // namespace
+
+const char* ScreenName(Screen screen) {
+    switch (screen) {
+        case Screen::none: return "none";
+        case Screen::advert: return "advert";
+        case Screen::saveMe: return "saveMe";
+        case Screen::bonusBox: return "bonusBox";
+        case Screen::buyKeys: return "buyKeys";
+        case Screen::rate: return "rate";
+        case Screen::pause: return "pause";
+        case Screen::newBest: return "newBest";
+        case Screen::mysteryBox: return "mysteryBox";
+        case Screen::leaderboards: return "leaderboards";
+        case Screen::menu: return "menu";
+    }
+    return "none";
+}
+
+bool MenuDriver::ShouldRevive(int keys, int revivalsBought, int revivalsThisRun, int revivalsPerRun) {
+    if (revivalsThisRun >= revivalsPerRun || revivalsBought < 0) return false;
+    const long long price = revivalsBought >= 31 ? LLONG_MAX : (1LL << revivalsBought);
+    return keys >= price;
+}
+
+Screen MenuDriver::Read(const PageMainGame* page) const {
+    // Top-most first: a full-screen advert (one with a close button; banners have none) covers
+    // everything, dialogs cover the pages.
+    for (const HouseAdView* ad : engine_.FindObjectsOfType<HouseAdView>()) {
+        if (ad->closeButton) return Screen::advert;
+    }
+    if (Shown(Modules::mesSaveMeBox)) return Screen::saveMe;
+    if (Shown(Modules::bonusFirstBox)) return Screen::bonusBox;
+    if (Shown(Modules::mesNotEnoughKey)) return Screen::buyKeys;
+    if (page && Shown(page->rateBox)) return Screen::rate;
+    if (page && Shown(page->mesPauseGame)) return Screen::pause;
+    if (Shown(Modules::containHighScore)) return Screen::newBest;
+    if (Shown(Modules::containOpenBox)) return Screen::mysteryBox;
+    if (Shown(Modules::containAchievement)) return Screen::leaderboards;
+    if (page && Modules::statusGame == StatusGame::menu && Shown(page->containMainGame) && Shown(page->containUIMenu) &&
+        !page->AnyDialogOpen()) {
+        return Screen::menu;
+    }
+    return Screen::none;
+}
+
+bool MenuDriver::Click(const std::string& name) const {
+    UISystem* ui = UISystem::Of(engine_);
+    return ui && ui->Click(name);
+}
+
+std::string MenuDriver::ClickFirst(const std::vector<std::string>& names) const {
+    for (const std::string& name : names) {
+        if (Click(name)) return name;
+    }
+    return "";
+}
+
+std::string MenuDriver::LeavePage(PageMainGame* page, const char* what) {
+    std::string pressed = ClickFirst(settings_.returnButtons);
+    if (!pressed.empty() || !page) return pressed;
+    // The page has no button back yet: the bot goes back to the menu as the page's home button
+    // will, so that back-to-back runs go on.
+    if (!fallbackLogged_) {
+        Log::Info(std::string("Autopilot: the ") + what + " page has no button back to the menu yet; going back as its home button would");
+        fallbackLogged_ = true;
+    }
+    ++pageFallbacks_;
+    page->ResetGame();
+    return "ResetGame";
+}
+
+std::string MenuDriver::Tick(double now, PageMainGame* page, int revivalsThisRun) {
+    const Screen seen = Read(page);
+    if (seen != screen_) {
+        screen_ = seen;
+        since_ = now;
+        return "";
+    }
+    const double wait = seen == Screen::menu ? settings_.menuDelay : settings_.dialogDelay;
+    if (seen == Screen::none || now - since_ < wait) return "";
+    // Pressed or not, look again only after another pause: buttons may still be opening.
+    since_ = now;
+    switch (seen) {
+        case Screen::none: return "";
+        case Screen::advert: return ClickFirst(settings_.dismissButtons);
+        case Screen::saveMe:
+            if (ShouldRevive(Modules::totalKey, Modules::timeSaveMe, revivalsThisRun, settings_.revivalsPerRun)) {
+                if (Click("ButtonSaveMe")) {
+                    ++revivalsAsked_;
+                    return "ButtonSaveMe";
+                }
+                return "";
+            }
+            return Click("PanelOutside") ? "PanelOutside" : "";
+        case Screen::bonusBox: return Click("ButtonCloseBox") ? "ButtonCloseBox" : "";
+        case Screen::buyKeys: return ClickFirst(settings_.dismissButtons);
+        case Screen::rate: return Click("ButtonCloseRate") ? "ButtonCloseRate" : "";
+        case Screen::pause: return Click("ButtonResume") ? "ButtonResume" : "";
+        case Screen::newBest: return Click("TapToContinue") ? "TapToContinue" : "";
+        case Screen::mysteryBox: return LeavePage(page, "mystery-box");
+        case Screen::leaderboards: return LeavePage(page, "leaderboards");
+        case Screen::menu: return Click("TapToPlay") ? "TapToPlay" : "";
+    }
+    return "";
+}
+
+}  // namespace tb
