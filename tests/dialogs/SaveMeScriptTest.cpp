@@ -1,0 +1,135 @@
+// The game executable driven by its automation script on a store that holds keys: the save-me
+// offer after a crash taken for one key, the run going on, the second crash's offer declined, the
+// first-run bonus, the new-best page and the leaderboards, with the run's coins saved.
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/core/Json.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "state/SaveLoadData.h"
+#include "state/StartUp.h"
+#include "tests/prefs/TempDir.h"
+
+namespace tb {
+namespace {
+
+// The saved data of a data folder, written and read the way the game does it: enciphered with this
+// device's key, which the game takes from the device identifier as it loads.
+class SavedData {
+public:
+    explicit SavedData(const std::string& folder)
+        : store_(StartUp::OpenPreferences(folder)), previousKey_(SaveLoadData::khoaBiMat) {
+        if (store_) SaveLoadData::khoaBiMat = store_->deviceIdentifier().substr(0, 5);
+    }
+    ~SavedData() { SaveLoadData::khoaBiMat = previousKey_; }
+    SavedData(const SavedData&) = delete;
+    SavedData& operator=(const SavedData&) = delete;
+
+    bool open() const { return store_ != nullptr; }
+    void Write(const char* key, const std::string& value) const { SaveLoadData::SaveData(key, value, true); }
+    std::string Read(const char* key) const { return SaveLoadData::LoadData(key, true); }
+
+private:
+    std::unique_ptr<PreferenceStore> store_;
+    std::string previousKey_;
+};
+
+Json ReadJson(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) return nullptr;
+    return Json::parse(in, nullptr, false);
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool Shows(const Json& dump, const std::string& root) {
+    const Json& active = dump["active"];
+    return std::find(active.begin(), active.end(), root) != active.end();
+}
+
+TEST(SaveMeScriptTest, ARevivalForAKeyThenADeclinedOfferEndsTheRunAtTheLeaderboardsWithItsCoinsSaved) {
+    testing::TempDir dir;
+    const std::string prefs = dir / "prefs";
+    {
+        SavedData saved(prefs);
+        ASSERT_TRUE(saved.open());
+        saved.Write("SaveKey", "3");
+        saved.Write("SaveCoin", "100");
+    }
+    const std::string command = "cd '" + dir.str() + "' && TRUNDLEBOLT_ASSETS='" + TB_ASSETS_DIR + "' '" TB_BIN_DIR
+                                "/trundlebolt' --headless --prefs prefs --seed 3 --script '" TB_SOURCE_DIR
+                                "/docs/scripts/save-me.script' > run.log 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(dir / "run.log");
+
+    struct Step {
+        const char* dump;
+        const char* status;
+        int keys;
+        int revivals;
+        const char* shown;  // the one dialog or end page on screen, if any
+    };
+    const Step steps[] = {
+        {"offer", "over", 3, 0, "MesSaveMeBox"},      {"revived", "play", 2, 1, nullptr},
+        {"running", "play", 2, 1, nullptr},           {"offer-again", "over", 2, 1, "MesSaveMeBox"},
+        {"declined", "over", 2, 1, "BonusFirstBox"},  {"new-best", "over", 2, 1, "HighScore"},
+        {"leaderboards", "over", 2, 1, nullptr},
+    };
+    std::map<std::string, Json> dumps;
+    for (const Step& s : steps) {
+        Json d = ReadJson(dir / ("save-me-" + std::string(s.dump) + ".json"));
+        ASSERT_TRUE(d.is_object()) << s.dump;
+        const Json& m = d["modules"];
+        EXPECT_EQ(m["statusGame"], s.status) << s.dump;
+        EXPECT_EQ(m["totalKey"], s.keys) << s.dump;
+        EXPECT_EQ(m["timeSaveMe"], s.revivals) << s.dump;
+        for (const std::string screen : {"MesSaveMeBox", "BonusFirstBox", "HighScore"}) {
+            EXPECT_EQ(Shows(d, screen), s.shown && screen == s.shown) << s.dump << ": " << screen;
+        }
+        dumps[s.dump] = std::move(d);
+    }
+
+    // The revived hero runs on and scores.
+    EXPECT_EQ(dumps["revived"]["hero"]["statusHero"], "run");
+    EXPECT_GT(dumps["running"]["modules"]["scorePlayer"].get<double>(),
+              dumps["revived"]["modules"]["scorePlayer"].get<double>());
+
+    // The run's coins wait for its end; the bonus comes first, then the run's end books them.
+    const Json& beforeEnd = dumps["offer-again"]["modules"];
+    const int runCoins = beforeEnd["coinPlayer"].get<int>();
+    EXPECT_GT(runCoins, 0);
+    EXPECT_EQ(beforeEnd["totalCoin"], 100);
+    EXPECT_EQ(dumps["declined"]["modules"]["totalCoin"], 100 + 5000);
+    EXPECT_EQ(dumps["declined"]["modules"]["bonusFirst"], 1);
+    EXPECT_EQ(dumps["declined"]["modules"]["runEndBooked"], false);
+    const Json& ended = dumps["new-best"]["modules"];
+    EXPECT_EQ(ended["runEndBooked"], true);
+    EXPECT_EQ(ended["totalCoin"], 100 + 5000 + runCoins);
+    EXPECT_DOUBLE_EQ(ended["totalScore"].get<double>(), ended["scorePlayer"].get<double>());
+
+    const std::string log = ReadText(prefs + "/trundlebolt.log");
+    EXPECT_EQ(log.find("no active button named"), std::string::npos) << "every click of the script pressed a button";
+    // Until the leaderboards page has its own component, its hook is reached when the new-best
+    // page hands over to it and finds no page there to start.
+    EXPECT_TRUE(Shows(dumps["leaderboards"], "Achievement") ||
+                log.find("PageHighScore: no PageAchievement in this scene yet") != std::string::npos);
+
+    // What the next launch reads.
+    SavedData saved(prefs);
+    ASSERT_TRUE(saved.open());
+    EXPECT_EQ(saved.Read("SaveCoin"), std::to_string(100 + 5000 + runCoins));
+    EXPECT_EQ(saved.Read("SaveKey"), "2");
+}
+
+}  // namespace
+}  // namespace tb
