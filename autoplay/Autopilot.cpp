@@ -203,7 +203,7 @@ void Autopilot::Think(double now, HeroController& hero, TerrainController& track
     place.groundY = groundY_;
     place.laneWidth = hero.moveLeftRight > 0 ? hero.moveLeftRight : 5;
     place.flying = state.riding;
-    reader_.Read(track, place, std::max(speed_, 1.0f), view_);
+    reader_.Read(track.listShowTerrain, place, std::max(speed_, 1.0f), view_);
     Perform(decider_.Decide(state, view_));
 }
 

@@ -8,7 +8,6 @@
 #include "run/BarrierController.h"
 #include "run/BarrierInformation.h"
 #include "run/ItemInformation.h"
-#include "run/TerrainController.h"
 #include "state/Modules.h"
 
 namespace tb {
@@ -63,7 +62,8 @@ const TrackReader::ChunkCache& TrackReader::CacheFor(GameObject& chunk) {
     return cache_[&chunk] = std::move(c);
 }
 
-void TrackReader::Read(const TerrainController& track, const HeroPlace& hero, float speed, TrackView& out) {
+void TrackReader::Read(const std::vector<Handle<GameObject>>& chunks, const HeroPlace& hero, float speed,
+                       TrackView& out) {
     for (LaneView& lane : out.lanes) {
         lane.threats.clear();
         lane.besideBlocked = false;
@@ -72,13 +72,25 @@ void TrackReader::Read(const TerrainController& track, const HeroPlace& hero, fl
     for (auto& list : boxes_) list.clear();
     out.valid = false;
     if (speed <= 0.01f) speed = 0.01f;
-    for (const Handle<GameObject>& handle : track.listShowTerrain) {
+    for (const Handle<GameObject>& handle : chunks) {
         GameObject* chunk = handle.Get();
         if (!chunk || !chunk->activeInHierarchy()) continue;
         Gather(CacheFor(*chunk), hero, speed, out);
         out.valid = true;
     }
-    for (int lane = -1; lane <= 1; ++lane) Judge(lane, hero, speed, out.lane(lane));
+    for (auto& list : boxes_) {
+        std::sort(list.begin(), list.end(), [](const Box& a, const Box& b) { return a.lo.z < b.lo.z; });
+    }
+    // On a roof, the ground is where the roof stands: the lanes off it, and the lane beyond it.
+    float ground = hero.groundY;
+    if (hero.lane >= -1 && hero.lane <= 1) {
+        for (const Box& box : boxes_[static_cast<size_t>(hero.lane + 1)]) {
+            if (box.lo.z <= 0.5f && box.hi.z > 0 && std::fabs(box.hi.y - hero.groundY) <= settings_.walkableStep) {
+                ground = std::min(ground, box.lo.y);
+            }
+        }
+    }
+    for (int lane = -1; lane <= 1; ++lane) Judge(lane, hero, speed, ground, out.lane(lane));
 }
 
 void TrackReader::Gather(const ChunkCache& chunk, const HeroPlace& hero, float speed, TrackView& out) {
@@ -124,16 +136,13 @@ void TrackReader::Gather(const ChunkCache& chunk, const HeroPlace& hero, float s
     }
 }
 
-void TrackReader::Judge(int lane, const HeroPlace& hero, float speed, LaneView& out) {
-    auto& boxes = boxes_[static_cast<size_t>(lane + 1)];
-    std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.lo.z < b.lo.z; });
+void TrackReader::Judge(int lane, const HeroPlace& hero, float speed, float ground, LaneView& out) {
+    const auto& boxes = boxes_[static_cast<size_t>(lane + 1)];
     const AutopilotSettings& s = settings_;
     const bool ownLane = lane == hero.lane;
-    const float base = hero.groundY;
     // The surface of the lane: the ground, or a roof at the hero's height it could run along.
-    float level = base;
+    float level = ground;
     float chainEnd = -LaneView::kNever;
-    // Roofs level with the hero's surface, under or beside it now, carry the lane.
     for (const Box& box : boxes) {
         const Vec3 lo = box.lo, hi = box.hi;
         if (lo.z <= 0.5f && hi.z > 0 && std::fabs(hi.y - hero.groundY) <= s.walkableStep) {
@@ -141,14 +150,6 @@ void TrackReader::Judge(int lane, const HeroPlace& hero, float speed, LaneView& 
             chainEnd = std::max(chainEnd, hi.z);
         }
     }
-    // A lane off the roofs is the ground under them.
-    float ground = base;
-    for (const Box& box : boxes) {
-        if (box.lo.z <= 0.5f && box.hi.z > 0 && level > base + s.walkableStep) {
-            ground = std::min(ground, box.lo.y);
-        }
-    }
-    if (!ownLane && chainEnd == -LaneView::kNever) level = std::min(level, ground);
 
     for (const Box& box : boxes) {
         const Vec3 lo = box.lo, hi = box.hi;

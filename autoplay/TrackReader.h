@@ -25,7 +25,6 @@ class BarrierController;
 class BarrierInformation;
 class Collider;
 class ItemInformation;
-class TerrainController;
 
 enum class ThreatKind { jump, duck, roof, block, slow };
 
@@ -66,8 +65,9 @@ class TrackReader {
 public:
     explicit TrackReader(const AutopilotSettings& settings) : settings_(settings) {}
 
-    // `speed`: units a second at which the track comes at the hero.
-    void Read(const TerrainController& track, const HeroPlace& hero, float speed, TrackView& out);
+    // `chunks`: the chunks on the track (TerrainController::listShowTerrain); `speed`: units a
+    // second at which the track comes at the hero.
+    void Read(const std::vector<Handle<GameObject>>& chunks, const HeroPlace& hero, float speed, TrackView& out);
 
     struct ObstacleRef {
         Handle<Collider> collider;
@@ -95,7 +95,7 @@ private:
     };
     const ChunkCache& CacheFor(GameObject& chunk);
     void Gather(const ChunkCache& chunk, const HeroPlace& hero, float speed, TrackView& out);
-    void Judge(int lane, const HeroPlace& hero, float speed, LaneView& out);
+    void Judge(int lane, const HeroPlace& hero, float speed, float ground, LaneView& out);
 
     const AutopilotSettings& settings_;
     std::unordered_map<const GameObject*, ChunkCache> cache_;

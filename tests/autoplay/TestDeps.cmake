@@ -1,0 +1,2 @@
+# The autopilot's run tests play the game executable.
+add_dependencies(${target} trundlebolt)
