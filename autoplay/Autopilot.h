@@ -9,7 +9,7 @@
 // moves through the menus. Seeded: one seed gives the same choices, and with the game's own seed
 // the same runs.
 //
-//     Autopilot::Install(engine, {.skill = 0.8f, .seed = 7});
+//     Autopilot::Install(engine, options);  // skill, seed, run limit
 //
 // The state dump gains the "autoplay" section (docs/automation.md).
 
