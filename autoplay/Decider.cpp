@@ -112,7 +112,10 @@ Move Decider::Decide(const HeroState& hero, const TrackView& view) {
         auto reached = [&](float lead) { return threat->timeTo <= lead - lateBy; };
         switch (threat->kind) {
             case ThreatKind::jump:
-                if (reached(settings_.jumpLead) && hero.grounded) return im->wrong ? Move::duck : Move::jump;
+                if (reached(settings_.jumpLead) && hero.grounded) {
+                    if (!im->wrong) return Move::jump;
+                    return hero.ducking ? Move::none : Move::duck;
+                }
                 break;
             case ThreatKind::duck:
                 if (reached(settings_.duckLead) && !hero.ducking) return im->wrong ? Move::jump : Move::duck;
