@@ -277,7 +277,7 @@ GameObject* Engine::CopyHierarchy(const GameObject& original, GameObject* parent
         o->activeSelf_ = from.activeSelf_;
         o->activeInHierarchy_ = !asTemplate && from.activeSelf_ && (into ? into->activeInHierarchy_ : true);
         o->transform_.localPosition_ = from.transform_.localPosition_;
-        o->transform_.localRotation_ = from.transform_.localRotation_;
+        o->transform_.localRotation_ = from.transform_.localRotation();
         o->transform_.localScale_ = from.transform_.localScale_;
         o->transform_.localEuler_ = from.transform_.localEuler_;
         o->transform_.eulerExact_ = from.transform_.eulerExact_;

@@ -12,21 +12,22 @@ Transform* Transform::parent() const {
 void Transform::SetLocalRotation(Quat q) {
     localRotation_ = q.Normalized();
     eulerExact_ = false;
+    rotationStale_ = false;
 }
 
 Vec3 Transform::localEulerAngles() const {
-    return eulerExact_ ? localEuler_ : localRotation_.ToEuler();
+    return eulerExact_ ? localEuler_ : localRotation_.ToEuler();  // stale only while exact
 }
 
 void Transform::SetLocalEulerAngles(Vec3 degrees) {
-    localRotation_ = Quat::Euler(degrees);
     localEuler_ = degrees;
     eulerExact_ = true;
+    rotationStale_ = true;
 }
 
 Quat Transform::rotation() const {
-    Quat q = localRotation_;
-    for (const Transform* p = parent(); p; p = p->parent()) q = p->localRotation_ * q;
+    Quat q = localRotation();
+    for (const Transform* p = parent(); p; p = p->parent()) q = p->localRotation() * q;
     return q;
 }
 
@@ -57,7 +58,7 @@ Vec3 Transform::lossyScale() const {
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
-    Vec3 v = localRotation_ * Vec3::Scale(localScale_, local) + localPosition_;
+    Vec3 v = localRotation() * Vec3::Scale(localScale_, local) + localPosition_;
     const Transform* p = parent();
     return p ? p->TransformPoint(v) : v;
 }
@@ -65,7 +66,7 @@ Vec3 Transform::TransformPoint(Vec3 local) const {
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     const Transform* p = parent();
     Vec3 inParent = p ? p->InverseTransformPoint(world) : world;
-    Vec3 v = localRotation_.Inverse() * (inParent - localPosition_);
+    Vec3 v = localRotation().Inverse() * (inParent - localPosition_);
     auto div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
     return {div(v.x, localScale_.x), div(v.y, localScale_.y), div(v.z, localScale_.z)};
 }

@@ -17,7 +17,13 @@ public:
 
     Vec3 localPosition() const { return localPosition_; }
     void SetLocalPosition(Vec3 p) { localPosition_ = p; }
-    Quat localRotation() const { return localRotation_; }
+    Quat localRotation() const {
+        if (rotationStale_) {
+            localRotation_ = Quat::Euler(localEuler_);
+            rotationStale_ = false;
+        }
+        return localRotation_;
+    }
     void SetLocalRotation(Quat q);
     Vec3 localEulerAngles() const;
     void SetLocalEulerAngles(Vec3 degrees);
@@ -46,10 +52,12 @@ private:
     friend class Engine;
     GameObject* owner_;
     Vec3 localPosition_{};
-    Quat localRotation_{};
+    // An animation writes one angle at a time; the rotation is worked out once, when it is read.
+    mutable Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
     Vec3 localEuler_{};
     bool eulerExact_ = true;  // localEuler_ holds what was last written
+    mutable bool rotationStale_ = false;  // localRotation_ lags localEuler_
 };
 
 }  // namespace tb
