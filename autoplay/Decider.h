@@ -40,10 +40,10 @@ public:
     float skill() const { return skill_; }
     int overlooked() const { return overlooked_; }
 
+private:
     // Uniform in [0, 1), from the bot's own generator.
     float Draw();
 
-private:
     struct Impression {
         float late = 0;       // seconds the reaction comes late
         bool missed = false;  // never seen

@@ -102,11 +102,7 @@ std::string MenuDriver::Tick(double now, PageMainGame* page, int revivalsThisRun
         case Screen::advert: return ClickFirst(settings_.dismissButtons);
         case Screen::saveMe:
             if (ShouldRevive(Modules::totalKey, Modules::timeSaveMe, revivalsThisRun, settings_.revivalsPerRun)) {
-                if (Click("ButtonSaveMe")) {
-                    ++revivalsAsked_;
-                    return "ButtonSaveMe";
-                }
-                return "";
+                return Click("ButtonSaveMe") ? "ButtonSaveMe" : "";
             }
             return Click("PanelOutside") ? "PanelOutside" : "";
         case Screen::bonusBox: return Click("ButtonCloseBox") ? "ButtonCloseBox" : "";

@@ -28,7 +28,6 @@ public:
     // save-me rule. Returns the button pressed, or "".
     std::string Tick(double now, PageMainGame* page, int revivalsThisRun);
     Screen screen() const { return screen_; }
-    int revivalsAsked() const { return revivalsAsked_; }
     int pageFallbacks() const { return pageFallbacks_; }
 
     // The save-me rule: revive when the keys pay for it and the run has revivals left.
@@ -43,7 +42,6 @@ private:
     const AutopilotSettings& settings_;
     Screen screen_ = Screen::none;
     double since_ = 0;
-    int revivalsAsked_ = 0;
     int pageFallbacks_ = 0;
     bool fallbackLogged_ = false;
 };

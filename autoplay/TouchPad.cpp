@@ -24,7 +24,6 @@ Vec2 TouchPad::NextStart() {
 void TouchPad::Queue(Gesture gesture) {
     const Vec2 from = NextStart();
     const int finger = nextFinger_++;
-    ++gesturesMade_;
     if (gesture == Gesture::doubleTap) {
         const int second = nextFinger_++;
         steps_.push_back({TouchPhase::began, from, finger});

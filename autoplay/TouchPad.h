@@ -27,7 +27,6 @@ public:
     // Once a frame, in the input phase: the next touch event of the gesture under way.
     void Advance();
     bool busy() const { return !steps_.empty(); }
-    int gesturesMade() const { return gesturesMade_; }
 
 private:
     struct Step {
@@ -43,7 +42,6 @@ private:
     float swipePixels_;
     size_t nextPoint_ = 0;
     int nextFinger_ = 1000;  // apart from the script player's fingers
-    int gesturesMade_ = 0;
     std::deque<Step> steps_;
 };
 

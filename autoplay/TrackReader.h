@@ -82,7 +82,6 @@ public:
         std::vector<ObstacleRef> obstacles;
         std::vector<ItemRef> items;
     };
-    size_t cachedChunks() const { return cache_.size(); }
 
 private:
     // A collider's world box (the physics layer's bounds, kept as corners here so that this header
