@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/animation/Animation.h"
+#include "platform/core/Log.h"
 #include "platform/render/MeshRenderer.h"
 #include "run/MagnetController.h"
 #include "run/SkisController.h"
@@ -108,6 +109,7 @@ protected:
 };
 
 TEST_F(HeroWornModels, EveryModelGoesOnItsBoneOfEveryHeroWithEveryPartDrawn) {
+    const int errors = Log::ErrorCount();  // the templates read without a field error
     for (int index = 1; index <= 6; ++index) {
         GameObject* figure = Figure(index);
         ASSERT_NE(figure, nullptr);
@@ -122,6 +124,7 @@ TEST_F(HeroWornModels, EveryModelGoesOnItsBoneOfEveryHeroWithEveryPartDrawn) {
             for (const MeshRenderer* r : renderers) EXPECT_TRUE(r->mesh) << r->gameObject()->name;
         }
     }
+    EXPECT_EQ(Log::ErrorCount(), errors);
 }
 
 TEST_F(HeroWornModels, TheMagnetShoesAndBoardCarryTheirOwnCoinFieldsAndTheBoardIsTheDefault) {
