@@ -1,4 +1,4 @@
-// A ten-minute soak: the autopilot plays back-to-back runs from a fresh store, headless in this
+// A ten-minute soak: the autopilot (at skill 0.3) plays back-to-back runs from a fresh store, headless in this
 // process, in frames of exactly 1/60 s, for 600 s of game time after the game scene is reached.
 //   BM_AutoplaySoak: peak resident memory (VmHWM) after 2 and after 10 simulated minutes, in MB,
 //   their growth in percent (target: within 10), the error lines logged meanwhile (target: none),
@@ -17,9 +17,11 @@
 
 namespace {
 
+// A weak bot, so that the ten minutes hold many runs and the pages between them.
 tb::AutopilotOptions SeededBot() {
     tb::AutopilotOptions bot;
     bot.seed = 1;
+    bot.skill = 0.3f;
     return bot;
 }
 
