@@ -99,9 +99,19 @@ bool HasPhase(const ComponentType& type, int phase) {
 template <class Fn>
 void Engine::ForEachLive(int phase, Fn&& fn) {
     std::vector<Component*>& list = live_[phase];
+    std::vector<uint8_t>& mayRun = mayRun_[phase];
     for (size_t i = 0; i < list.size(); ++i) {
+        if (!mayRun[i]) continue;
         Component* c = list[i];
         if (c && c->started_ && c->isActiveAndEnabled()) fn(*c);
+        else mayRun[i] = 0;
+    }
+}
+
+void Engine::MayRun(Component& c) {
+    for (int phase = 0; phase < 3; ++phase) {
+        const size_t i = c.phaseIndex_[phase];
+        if (i < live_[phase].size() && live_[phase][i] == &c) mayRun_[phase][i] = 1;
     }
 }
 
@@ -111,6 +121,7 @@ void Engine::RemoveLive(Component& c) {
         const size_t i = c.phaseIndex_[phase];
         if (i < list.size() && list[i] == &c) {
             list[i] = nullptr;
+            mayRun_[phase][i] = 0;
             liveHasHoles_ = true;
         }
     }
@@ -198,6 +209,7 @@ void Engine::FlushStarts() {
             c->startQueued_ = false;
             if (c->started_ || !c->isActiveAndEnabled()) continue;
             c->started_ = true;
+            MayRun(*c);
             c->Start();
         }
     }
@@ -208,6 +220,7 @@ void Engine::OnComponentAdded(Component& c) {
         if (!HasPhase(c.type(), phase)) continue;
         c.phaseIndex_[phase] = live_[phase].size();
         live_[phase].push_back(&c);
+        mayRun_[phase].push_back(1);
     }
     if (!wakeSuspended()) WakeComponent(c);
 }
@@ -233,6 +246,7 @@ void Engine::OnDeactivated(GameObject& object) {
 
 void Engine::OnComponentEnabled(Component& c, bool enabled) {
     if (enabled) {
+        MayRun(c);
         if (!wakeSuspended()) WakeComponent(c);
     } else if (c.onEnableCalled_) {
         c.onEnableCalled_ = false;
@@ -444,13 +458,16 @@ void Engine::CompactLive() {
     if (!liveHasHoles_) return;
     for (int phase = 0; phase < 3; ++phase) {
         std::vector<Component*>& list = live_[phase];
+        std::vector<uint8_t>& mayRun = mayRun_[phase];
         size_t w = 0;
         for (size_t r = 0; r < list.size(); ++r) {
             if (!list[r]) continue;
             list[r]->phaseIndex_[phase] = w;
+            mayRun[w] = mayRun[r];
             list[w++] = list[r];
         }
         list.resize(w);
+        mayRun.resize(w);
     }
     liveHasHoles_ = false;
 }

@@ -180,6 +180,7 @@ private:
     template <class Fn>
     void ForEachLive(int phase, Fn&& fn);
     void RemoveLive(Component& c);
+    void MayRun(Component& c);
 
     std::string assetsRoot_;
     std::vector<std::string> extraAssetRoots_;
@@ -194,6 +195,10 @@ private:
     // The components of each phase (fixed step, update, late update) whose type has that hook,
     // in creation order, which is the update order.
     std::vector<Component*> live_[3];
+    // One byte per entry of live_: 0 once the entry was seen not to run, until its component is
+    // enabled, activated or started again. Most entries belong to pooled objects lying inactive, and
+    // the phases then skip them without touching them.
+    std::vector<uint8_t> mayRun_[3];
     std::vector<Handle<Component>> pendingStart_;
     std::vector<Handle<GameObject>> destroyQueue_;
     std::vector<Handle<Component>> componentDestroyQueue_;

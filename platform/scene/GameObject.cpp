@@ -98,6 +98,7 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
             stack.pop_back();
             if (!o->activeSelf_ || o->activeInHierarchy_) continue;
             o->activeInHierarchy_ = true;
+            for (const auto& c : o->components_) engine_->MayRun(*c);
             for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
         }
         engine_->OnActivated(*this);
