@@ -11,7 +11,7 @@
 
 namespace tb {
 
-class MoveToMagnet : public Component {
+class MoveToMagnet final : public Component {
 public:
     Handle<GameObject> myMagnet;  // what the coin flies to
     float speedMove = 0.1f;       // distance per physics step

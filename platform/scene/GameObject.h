@@ -94,10 +94,16 @@ private:
     size_t slot_ = 0;  // place in the engine's object list
 };
 
+namespace detail {
+// C is always Component, left open so that this header needs only its declaration.
+template <class T, class C>
+T* ComponentCast(C* c);
+}  // namespace detail
+
 template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = detail::ComponentCast<T>(c.get())) return t;
     }
     return nullptr;
 }
@@ -106,7 +112,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = detail::ComponentCast<T>(c.get())) out.push_back(t);
     }
     return out;
 }
@@ -115,7 +121,7 @@ template <class T>
 void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
     if (!includeInactive && !activeInHierarchy_ && !isTemplate_) return;
     for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get())) {
+        if (auto* t = detail::ComponentCast<T>(c.get())) {
             out.push_back(t);
             if (firstOnly) return;
         }
@@ -152,6 +158,18 @@ T* GameObject::GetComponentInParent() const {
 }  // namespace tb
 
 #include "platform/scene/ComponentRegistry.h"
+
+// A final type is recognised by its registered type. A cast walks the class tree instead, with a
+// string comparison at each level across the shared library, and the run asks some of these
+// questions of every coin every step.
+template <class T, class C>
+T* tb::detail::ComponentCast(C* c) {
+    if constexpr (std::is_final_v<T>) {
+        return &c->type() == &ComponentRegistry::TypeOf<T>() ? static_cast<T*>(c) : nullptr;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
 
 template <class T>
 T* tb::GameObject::AddComponent() {
