@@ -29,6 +29,21 @@ struct Pose {
     bool operator==(const Pose&) const = default;
 };
 
+// One level up: the parent's local values applied to a pose in its space. Most levels of a track
+// only move (no turn, unit scale); for them the full product gives back the same floats, so it is
+// skipped.
+inline void ApplyParent(const Transform& u, Pose& p) {
+    const Quat r = u.localRotation();
+    const Vec3 s = u.localScale();
+    if (r == Quat{} && s == Vec3{1, 1, 1}) {
+        p.position = p.position + u.localPosition();
+        return;
+    }
+    p.position = r * Vec3::Scale(s, p.position) + u.localPosition();
+    p.rotation = r * p.rotation;
+    p.scale = Vec3::Scale(s, p.scale);
+}
+
 // `ancestry`, when given, receives a value that changes whenever the chain of parents does.
 inline Pose WorldPose(const GameObject& object, uintptr_t* ancestry = nullptr) {
     const Transform& t = object.transform();
@@ -36,10 +51,7 @@ inline Pose WorldPose(const GameObject& object, uintptr_t* ancestry = nullptr) {
     uintptr_t chain = 0;
     for (const GameObject* o = object.parent(); o; o = o->parent()) {
         chain = chain * 31 + reinterpret_cast<uintptr_t>(o);
-        const Transform& u = o->transform();
-        p.position = u.localRotation() * Vec3::Scale(u.localScale(), p.position) + u.localPosition();
-        p.rotation = u.localRotation() * p.rotation;
-        p.scale = Vec3::Scale(u.localScale(), p.scale);
+        ApplyParent(o->transform(), p);
     }
     if (ancestry) *ancestry = chain;
     return p;
@@ -52,12 +64,7 @@ inline Pose RelativePose(const GameObject& object, const GameObject& frame) {
     if (&object == &frame) return {};
     const Transform& t = object.transform();
     Pose p{t.localPosition(), t.localRotation(), t.localScale()};
-    for (const GameObject* o = object.parent(); o && o != &frame; o = o->parent()) {
-        const Transform& u = o->transform();
-        p.position = u.localRotation() * Vec3::Scale(u.localScale(), p.position) + u.localPosition();
-        p.rotation = u.localRotation() * p.rotation;
-        p.scale = Vec3::Scale(u.localScale(), p.scale);
-    }
+    for (const GameObject* o = object.parent(); o && o != &frame; o = o->parent()) ApplyParent(o->transform(), p);
     return p;
 }
 

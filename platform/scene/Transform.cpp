@@ -58,7 +58,10 @@ Vec3 Transform::lossyScale() const {
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
-    Vec3 v = localRotation() * Vec3::Scale(localScale_, local) + localPosition_;
+    // A level that only moves gives back the same floats without the product.
+    const Quat r = localRotation();
+    Vec3 v = r == Quat{} && localScale_ == Vec3{1, 1, 1} ? local + localPosition_
+                                                          : r * Vec3::Scale(localScale_, local) + localPosition_;
     const Transform* p = parent();
     return p ? p->TransformPoint(v) : v;
 }
