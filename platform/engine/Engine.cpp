@@ -295,6 +295,8 @@ GameObject* Engine::CopyHierarchy(const GameObject& original, GameObject* parent
         o->transform_.localScale_ = from.transform_.localScale_;
         o->transform_.localEuler_ = from.transform_.localEuler_;
         o->transform_.eulerExact_ = from.transform_.eulerExact_;
+        o->transform_.unturned_ = from.transform_.unturned_;
+        o->transform_.unitScale_ = from.transform_.unitScale_;
         remap[&from] = o;
         for (const auto& c : from.components_) {
             Component* cc = o->AddComponent(c->type());

@@ -30,18 +30,12 @@ struct Pose {
 };
 
 // One level up: the parent's local values applied to a pose in its space. Most levels of a track
-// only move (no turn, unit scale); for them the full product gives back the same floats, so it is
-// skipped.
+// only move; for them the products would give back the same floats and are skipped.
 inline void ApplyParent(const Transform& u, Pose& p) {
-    const Quat r = u.localRotation();
-    const Vec3 s = u.localScale();
-    if (r == Quat{} && s == Vec3{1, 1, 1}) {
-        p.position = p.position + u.localPosition();
-        return;
-    }
-    p.position = r * Vec3::Scale(s, p.position) + u.localPosition();
-    p.rotation = r * p.rotation;
-    p.scale = Vec3::Scale(s, p.scale);
+    p.position = u.ToParent(p.position);
+    if (u.onlyMoves()) return;
+    p.rotation = u.localRotation() * p.rotation;
+    p.scale = Vec3::Scale(u.localScale(), p.scale);
 }
 
 // `ancestry`, when given, receives a value that changes whenever the chain of parents does.

@@ -13,6 +13,7 @@ void Transform::SetLocalRotation(Quat q) {
     localRotation_ = q.Normalized();
     eulerExact_ = false;
     rotationStale_ = false;
+    unturned_ = localRotation_ == Quat{};
 }
 
 Vec3 Transform::localEulerAngles() const {
@@ -23,11 +24,14 @@ void Transform::SetLocalEulerAngles(Vec3 degrees) {
     localEuler_ = degrees;
     eulerExact_ = true;
     rotationStale_ = true;
+    unturned_ = degrees == Vec3{};  // zero angles make exactly the identity
 }
 
 Quat Transform::rotation() const {
     Quat q = localRotation();
-    for (const Transform* p = parent(); p; p = p->parent()) q = p->localRotation() * q;
+    for (const Transform* p = parent(); p; p = p->parent()) {
+        if (!p->unturned_) q = p->localRotation() * q;
+    }
     return q;
 }
 
@@ -53,22 +57,22 @@ void Transform::SetEulerAngles(Vec3 degrees) {
 
 Vec3 Transform::lossyScale() const {
     Vec3 s = localScale_;
-    for (const Transform* p = parent(); p; p = p->parent()) s = Vec3::Scale(p->localScale_, s);
+    for (const Transform* p = parent(); p; p = p->parent()) {
+        if (!p->unitScale_) s = Vec3::Scale(p->localScale_, s);
+    }
     return s;
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
-    // A level that only moves gives back the same floats without the product.
-    const Quat r = localRotation();
-    Vec3 v = r == Quat{} && localScale_ == Vec3{1, 1, 1} ? local + localPosition_
-                                                          : r * Vec3::Scale(localScale_, local) + localPosition_;
-    const Transform* p = parent();
-    return p ? p->TransformPoint(v) : v;
+    Vec3 v = local;
+    for (const Transform* t = this; t; t = t->parent()) v = t->ToParent(v);
+    return v;
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     const Transform* p = parent();
     Vec3 inParent = p ? p->InverseTransformPoint(world) : world;
+    if (onlyMoves()) return inParent - localPosition_;
     Vec3 v = localRotation().Inverse() * (inParent - localPosition_);
     auto div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
     return {div(v.x, localScale_.x), div(v.y, localScale_.y), div(v.z, localScale_.z)};

@@ -28,7 +28,17 @@ public:
     Vec3 localEulerAngles() const;
     void SetLocalEulerAngles(Vec3 degrees);
     Vec3 localScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        unitScale_ = s == Vec3{1, 1, 1};
+    }
+    // No turn and a unit scale: a point in this space is the parent's point moved by the local
+    // position, exactly (the full product gives the same floats). Most levels of a scene are so.
+    bool onlyMoves() const { return unturned_ && unitScale_; }
+    // A point of this space in the parent's space.
+    Vec3 ToParent(Vec3 v) const {
+        return onlyMoves() ? v + localPosition_ : localRotation() * Vec3::Scale(localScale_, v) + localPosition_;
+    }
 
     Vec3 position() const;
     void SetPosition(Vec3 world);
@@ -58,6 +68,8 @@ private:
     Vec3 localEuler_{};
     bool eulerExact_ = true;  // localEuler_ holds what was last written
     mutable bool rotationStale_ = false;  // localRotation_ lags localEuler_
+    bool unturned_ = true;                // the rotation is the identity
+    bool unitScale_ = true;
 };
 
 }  // namespace tb
