@@ -75,17 +75,18 @@ void BarrierController::ShowInstead() {
 
 void BarrierController::FixedUpdate() {
     if (!startNow || Modules::statusGame != StatusGame::play) return;
-    const float nearEnd = transform().position().z - lengthBarrier * 0.5f;
+    Vec3 at = transform().position();
+    const float nearEnd = at.z - lengthBarrier * 0.5f;
     if (nearEnd <= Modules::rangeRunObj) {
-        Vec3 at = transform().position();
         at.z += speedMove * Modules::speedGame;
         transform().SetPosition(at);
+        at = transform().position();  // as the transform keeps it
     }
     if (nearEnd <= -lengthBarrier - Modules::rangeHireBack - farMoreHide) {
         gameObject()->SetActive(false);
         return;
     }
-    if (!statusPlay && transform().position().z <= distancePlay) {
+    if (!statusPlay && at.z <= distancePlay) {
         statusPlay = true;
         SoundHorn();
     }

@@ -128,8 +128,12 @@ void ItemInformation::ResetItem() {
 void ItemInformation::FixedUpdate() {
     if (!startNow) return;
     if (GameObject* mesh = meshShow.Get(); mesh && mesh->activeSelf()) {
-        const Quat turn = Quat::AngleAxis(speedRotate * Time::fixedDeltaTime(), Vec3{0, 1, 0});
-        mesh->transform().SetLocalRotation(mesh->transform().localRotation() * turn);
+        const float angle = speedRotate * Time::fixedDeltaTime();
+        if (angle != turnAngle_) {
+            turnAngle_ = angle;
+            turn_ = Quat::AngleAxis(angle, Vec3{0, 1, 0});
+        }
+        mesh->transform().SetLocalRotation(mesh->transform().localRotation() * turn_);
     }
     // A coin on its way to a magnet is its MoveToMagnet's to finish: hidden here, it would stay
     // off its chunk for good.

@@ -48,6 +48,11 @@ private:
     bool PlaceGoalModel();
     void SetModel(const GameObject* model);
     void Reveal();
+
+    // The spin of one step, kept while its angle stays the same: every coin on screen turns every
+    // step, and the sine and cosine are the same each time.
+    float turnAngle_ = 0;
+    Quat turn_{};
 };
 
 }  // namespace tb
