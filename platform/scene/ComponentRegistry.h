@@ -62,6 +62,9 @@ public:
     bool hasFixedUpdate = true;
     bool hasUpdate = true;
     bool hasLateUpdate = true;
+    // Position in the registry, dense from 0, so that a subsystem can keep per-type facts in a flat
+    // table instead of hashing the type on every look.
+    size_t index = 0;
 
     const FieldInfo* FindField(std::string_view field) const;
     const OperationInfo* FindOperation(std::string_view operation) const;
@@ -151,6 +154,7 @@ public:
         type->name = std::move(name);
         type->id = typeid(T);
         type->create = [] { return std::unique_ptr<Component>(new T()); };
+        type->index = types_.size();  // a duplicate is refused, so the next type reuses it
         // A hook that T (or a base between it and Component) overrides has a member pointer of
         // another class than Component.
         type->hasFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;

@@ -1,6 +1,6 @@
 #include "platform/ui/UIKinds.h"
 
-#include <unordered_map>
+#include <vector>
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -14,12 +14,12 @@
 
 namespace tb {
 
-unsigned UIKindOf(const Component& c) {
-    // Types are registered once and live for the process; the engine runs on one thread.
-    static std::unordered_map<const ComponentType*, unsigned> kinds;
-    const ComponentType* type = &c.type();
-    auto it = kinds.find(type);
-    if (it != kinds.end()) return it->second;
+namespace detail {
+
+// Types are registered once and live for the process; the engine runs on one thread.
+std::vector<unsigned> uiKindsByType;
+
+unsigned WorkOutUIKind(const Component& c) {
     unsigned k = 0;
     if (dynamic_cast<const RectTransform*>(&c)) k |= kUIRectTransform;
     if (dynamic_cast<const Graphic*>(&c)) k |= kUIGraphic;
@@ -31,8 +31,12 @@ unsigned UIKindOf(const Component& c) {
     if (dynamic_cast<const RectMask2D*>(&c)) k |= kUIMask;
     if (dynamic_cast<const CanvasGroup*>(&c)) k |= kUICanvasGroup;
     if (dynamic_cast<const Canvas*>(&c)) k |= kUICanvas;
-    kinds.emplace(type, k);
+    const size_t index = c.type().index;
+    if (index >= uiKindsByType.size()) uiKindsByType.resize(index + 1, 0);
+    uiKindsByType[index] = k + 1;
     return k;
 }
+
+}  // namespace detail
 
 }  // namespace tb

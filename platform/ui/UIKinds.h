@@ -2,7 +2,10 @@
 // What an interface component is, looked up once per component type: the layout pass visits every
 // element each frame, and asking each component with dynamic_cast would be its main cost.
 
+#include <vector>
+
 #include "platform/scene/Component.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
 
 namespace tb {
@@ -20,7 +23,20 @@ enum UIKind : unsigned {
     kUICanvas = 1u << 9,
 };
 
-unsigned UIKindOf(const Component& c);
+namespace detail {
+// By a type's registry index: its kinds plus one, or 0 while not yet worked out. The layout pass
+// asks for every component of every element each frame, so the answer is one indexed load.
+extern std::vector<unsigned> uiKindsByType;
+unsigned WorkOutUIKind(const Component& c);
+}  // namespace detail
+
+inline unsigned UIKindOf(const Component& c) {
+    const size_t index = c.type().index;
+    if (index < detail::uiKindsByType.size()) {
+        if (const unsigned k = detail::uiKindsByType[index]) return k - 1;
+    }
+    return detail::WorkOutUIKind(c);
+}
 
 // The first component of the object of that kind, as T (which must be that kind's class or a base).
 template <class T>
