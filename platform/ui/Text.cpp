@@ -51,13 +51,17 @@ float Text::PreferredHeight() const {
     return LayoutText(ParsedRuns(), s, width, 0, UISystem::MeasurerFor(engine())).height;
 }
 
-void Text::Relayout(float boxWidth, float boxHeight) {
-    const TextMeasurer& measurer = UISystem::MeasurerFor(engine());
+void Text::Relayout(float boxWidth, float boxHeight, const TextMeasurer& measurer) {
     const std::vector<TextRun>& parsed = ParsedRuns();
-    LayoutKey key{parseCount_, boxWidth,  boxHeight,          drawColor.a,      font,     fontSize,
-                  lineSpacing, alignment, horizontalOverflow, verticalOverflow, &measurer};
-    if (key == laidOut_) return;
-    laidOut_ = key;
+    // Asked of every label every frame: compared in place, so that an unchanged label copies
+    // nothing (not even its font name).
+    const LayoutKey& k = laidOut_;
+    if (k.parse == parseCount_ && k.width == boxWidth && k.height == boxHeight && k.alpha == drawColor.a &&
+        k.font == font && k.fontSize == fontSize && k.lineSpacing == lineSpacing && k.alignment == alignment &&
+        k.horizontal == horizontalOverflow && k.vertical == verticalOverflow && k.measurer == &measurer)
+        return;
+    laidOut_ = {parseCount_, boxWidth,  boxHeight,          drawColor.a,      font,     fontSize,
+                lineSpacing, alignment, horizontalOverflow, verticalOverflow, &measurer};
     runs = parsed;
     TextLayoutResult r = LayoutText(runs, Settings(), boxWidth, boxHeight, measurer);
     for (auto& line : r.lines) {

@@ -43,8 +43,9 @@ public:
     float PreferredWidth() const;
     float PreferredHeight() const;
 
-    // Re-parses and lays out the text for a box of this size (canvas units); the layout pass calls it.
-    void Relayout(float boxWidth, float boxHeight);
+    // Re-parses and lays out the text for a box of this size (canvas units) with the engine's
+    // measurer; the layout pass calls it.
+    void Relayout(float boxWidth, float boxHeight, const TextMeasurer& measurer);
 
     static void Describe(TypeDescriber<Text>& d);
 
@@ -70,7 +71,6 @@ private:
         HorizontalWrapMode horizontal = HorizontalWrapMode::wrap;
         VerticalWrapMode vertical = VerticalWrapMode::truncate;
         const TextMeasurer* measurer = nullptr;
-        bool operator==(const LayoutKey&) const = default;
     };
     LayoutKey laidOut_;
 };

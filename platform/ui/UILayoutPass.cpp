@@ -12,6 +12,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIKinds.h"
+#include "platform/ui/UISystem.h"
 
 namespace tb {
 namespace {
@@ -29,6 +30,7 @@ void UILayoutPass::Run() {
     for (Graphic* g : drawList_) g->visible = false;
     drawList_.clear();
     order_ = 0;
+    measurer_ = &UISystem::MeasurerFor(engine_);
 
     // The outermost enabled canvases (one inside another belongs to it), drawn by sorting order and
     // then in scene order.
@@ -159,7 +161,7 @@ void UILayoutPass::Visit(GameObject& object, const Frame& parent, const Frame* r
             g->blocksRaycasts = f.blocksRaycasts;
             g->canvas = f.canvas;
             g->drawOrder = order_++;
-            if (k & kUIText) static_cast<Text*>(g)->Relayout(f.localRect.width, f.localRect.height);
+            if (k & kUIText) static_cast<Text*>(g)->Relayout(f.localRect.width, f.localRect.height, *measurer_);
             g->visible = shown;
             if (shown) drawList_.push_back(g);
         }

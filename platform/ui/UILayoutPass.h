@@ -13,6 +13,7 @@ namespace tb {
 class Canvas;
 class Engine;
 class GameObject;
+class TextMeasurer;
 
 class UILayoutPass {
 public:
@@ -35,6 +36,7 @@ private:
     Engine& engine_;
     std::vector<Graphic*>& drawList_;
     int order_ = 0;
+    const TextMeasurer* measurer_ = nullptr;  // the engine's, looked up once per pass
 };
 
 }  // namespace tb
