@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
+
 #include "platform/ui/Image.h"
 #include "platform/ui/MeshModifier.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "tests/ui/UIFixture.h"
 
@@ -141,6 +146,64 @@ TEST_F(UITest, TextWrapsAlignsAndColoursItsLines) {
     EXPECT_EQ(text->lines[3].runs[0].text, "kl");
     EXPECT_FLOAT_EQ(text->PreferredWidth(), 25 * 10);
     EXPECT_FLOAT_EQ(text->PreferredHeight(), 4 * 24);
+}
+
+// Advances by the font name's length, so that a label's font shows in its lines.
+class FontNameMeasurer : public TextMeasurer {
+public:
+    float Width(std::string_view font, int size, std::string_view text) const override {
+        return static_cast<float>((font.size() + 1) * static_cast<size_t>(size) * text.size()) * 0.5f;
+    }
+    float LineHeight(std::string_view, int size) const override { return 1.2f * static_cast<float>(size); }
+};
+
+std::string Describe(const Text& text) {
+    std::string out = std::to_string(text.lineHeight);
+    for (const TextLine& line : text.lines) {
+        out += " |" + std::to_string(line.x) + "," + std::to_string(line.top) + "," + std::to_string(line.width);
+        for (const PlacedRun& run : line.runs) out += " " + run.text + "@" + std::to_string(run.color.a);
+    }
+    return out;
+}
+
+TEST_F(UITest, ALabelIsLaidOutAgainWhenAnythingItsLinesDependOnChanges) {
+    // An unchanged label is not laid out again, so every input must reach that decision. At 5 units
+    // a character the text takes two lines of 100, and the box is one line high.
+    struct Change {
+        const char* what;
+        std::function<void(Text&)> apply;
+    };
+    const Change changes[] = {
+        {"text", [](Text& t) { t.text = "a b"; }},
+        {"alpha", [](Text& t) { t.color.a = 0.25f; }},
+        {"font", [](Text& t) { t.font = "wider"; }},
+        {"fontSize", [](Text& t) { t.fontSize = 12; }},
+        {"lineSpacing", [](Text& t) { t.lineSpacing = 2; }},
+        {"alignment", [](Text& t) { t.alignment = TextAnchor::upperRight; }},
+        {"horizontalOverflow", [](Text& t) { t.horizontalOverflow = HorizontalWrapMode::overflow; }},
+        {"verticalOverflow", [](Text& t) { t.verticalOverflow = VerticalWrapMode::overflow; }},
+        {"box width", [](Text& t) { t.GetComponent<RectTransform>()->sizeDelta.x = 70; }},
+        {"box height", [](Text& t) { t.GetComponent<RectTransform>()->sizeDelta.y = 40; }},
+    };
+    for (const Change& change : changes) {
+        ui.SetTextMeasurer(std::make_unique<FontNameMeasurer>());
+        LoadScene(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Note", "components": [{"type": "RectTransform", "sizeDelta": [100, 20]},
+                {"type": "Text", "fontSize": 10, "text": "one two three four five six"}]}]}]})");
+        Text* text = Get<Text>("Canvas/Note");
+        const std::string before = Describe(*text);
+        Frames(1);
+        EXPECT_EQ(Describe(*text), before) << change.what;
+        change.apply(*text);
+        Frames(1);
+        EXPECT_NE(Describe(*text), before) << change.what;
+    }
+    // Another measurer, even an equal one, may measure differently.
+    Text* text = Get<Text>("Canvas/Note");
+    text->lines.clear();
+    ui.SetTextMeasurer(std::make_unique<FontNameMeasurer>());
+    Frames(1);
+    EXPECT_FALSE(text->lines.empty());
 }
 
 }  // namespace
