@@ -5,24 +5,14 @@
 
 namespace tb {
 
-AnimationCurve::AnimationCurve(std::vector<CurveKey> keys, CurveInterpolation interpolation)
-    : keys_(std::move(keys)), interpolation_(interpolation) {
-    std::stable_sort(keys_.begin(), keys_.end(),
-                     [](const CurveKey& a, const CurveKey& b) { return a.time < b.time; });
-}
+namespace {
 
-float AnimationCurve::Evaluate(float time) const {
-    if (keys_.empty()) return 0;
-    if (time <= keys_.front().time) return keys_.front().value;
-    if (time >= keys_.back().time) return keys_.back().value;
-    auto next = std::upper_bound(keys_.begin(), keys_.end(), time,
-                                 [](float t, const CurveKey& k) { return t < k.time; });
-    const CurveKey& b = *next;
-    const CurveKey& a = *(next - 1);
+// Local to this file so that it is inlined into every evaluation.
+float Segment(const CurveKey& a, const CurveKey& b, CurveInterpolation interpolation, float time) {
     float span = b.time - a.time;
     if (span <= 0) return b.value;
     float s = (time - a.time) / span;
-    switch (interpolation_) {
+    switch (interpolation) {
         case CurveInterpolation::constant:
             return a.value;
         case CurveInterpolation::linear:
@@ -35,6 +25,39 @@ float AnimationCurve::Evaluate(float time) const {
         }
     }
     return a.value;
+}
+
+}  // namespace
+
+AnimationCurve::AnimationCurve(std::vector<CurveKey> keys, CurveInterpolation interpolation)
+    : keys_(std::move(keys)), interpolation_(interpolation) {
+    std::stable_sort(keys_.begin(), keys_.end(),
+                     [](const CurveKey& a, const CurveKey& b) { return a.time < b.time; });
+}
+
+float AnimationCurve::Evaluate(float time) const {
+    size_t cursor = 0;
+    return Evaluate(time, cursor);
+}
+
+float AnimationCurve::Evaluate(float time, size_t& cursor) const {
+    if (keys_.empty()) return 0;
+    if (time <= keys_.front().time) return keys_.front().value;
+    if (time >= keys_.back().time) return keys_.back().value;
+    // The segment's end is the first key later than `time`: the one the cursor names when the key
+    // before it is not later, else often the next one (time moves on), else found by search.
+    const auto holds = [&](size_t next) {
+        return next > 0 && next < keys_.size() && keys_[next - 1].time <= time && time < keys_[next].time;
+    };
+    if (!holds(cursor)) {
+        if (holds(cursor + 1))
+            ++cursor;
+        else
+            cursor = static_cast<size_t>(std::upper_bound(keys_.begin(), keys_.end(), time,
+                                                          [](float t, const CurveKey& k) { return t < k.time; }) -
+                                         keys_.begin());
+    }
+    return Segment(keys_[cursor - 1], keys_[cursor], interpolation_, time);
 }
 
 bool AnimationCurve::ParseKeys(const Json& keys, std::vector<CurveKey>& out, std::string& error) {

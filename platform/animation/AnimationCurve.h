@@ -4,6 +4,7 @@
 //
 // Scene and clip data write a curve's keys as [time, value] or [time, value, inTangent, outTangent].
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ public:
     AnimationCurve(std::vector<CurveKey> keys, CurveInterpolation interpolation);
 
     float Evaluate(float time) const;
+    // The same value; `cursor` remembers the key segment between calls (start it at 0), so that
+    // a curve sampled at growing times each frame finds its segment without a search.
+    float Evaluate(float time, size_t& cursor) const;
     const std::vector<CurveKey>& keys() const { return keys_; }
     CurveInterpolation interpolation() const { return interpolation_; }
     float endTime() const { return keys_.empty() ? 0.0f : keys_.back().time; }

@@ -19,9 +19,8 @@ void AnimationMixer::Rebind() {
     touched_.clear();
 }
 
-const AnimationMixer::Binding& AnimationMixer::Bind(GameObject& root,
-                                                    const std::shared_ptr<const AnimationClip>& clip) {
-    for (const Binding& b : bindings_) {
+AnimationMixer::Binding& AnimationMixer::Bind(GameObject& root, const std::shared_ptr<const AnimationClip>& clip) {
+    for (Binding& b : bindings_) {
         if (b.clip == clip) return b;
     }
     Binding b;
@@ -30,26 +29,26 @@ const AnimationMixer::Binding& AnimationMixer::Bind(GameObject& root,
         GameObject* target = c.path.empty() ? &root : root.Find(c.path);
         if (!target) {
             Log::Warning("clip '" + clip->name + "': no object '" + c.path + "' under " + root.Path());
-            b.slots.push_back(-1);
+            b.curves.push_back({&c.curve, -1});
             continue;
         }
         auto key = std::make_pair(static_cast<const GameObject*>(target), c.property);
         auto it = slotIndex_.find(key);
         if (it != slotIndex_.end()) {
-            b.slots.push_back(it->second);
+            b.curves.push_back({&c.curve, it->second});
             continue;
         }
         ChannelSetter set = AnimationChannels::Resolve(*target, c.property);
         if (!set) {
             Log::Warning("clip '" + clip->name + "': '" + c.property + "' cannot be animated on " +
                          target->Path());
-            b.slots.push_back(-1);
+            b.curves.push_back({&c.curve, -1});
             continue;
         }
         int index = static_cast<int>(slots_.size());
         slots_.push_back({std::move(set), 0, 0});
         slotIndex_[key] = index;
-        b.slots.push_back(index);
+        b.curves.push_back({&c.curve, index});
     }
     bindings_.push_back(std::move(b));
     return bindings_.back();
@@ -58,13 +57,11 @@ const AnimationMixer::Binding& AnimationMixer::Bind(GameObject& root,
 void AnimationMixer::Add(GameObject& root, const std::shared_ptr<const AnimationClip>& clip, float clipTime,
                          float weight) {
     if (!clip || weight <= 0) return;
-    const Binding& b = Bind(root, clip);
-    for (size_t i = 0; i < clip->curves.size(); ++i) {
-        int s = b.slots[i];
-        if (s < 0) continue;
-        Slot& slot = slots_[static_cast<size_t>(s)];
-        if (slot.weight == 0) touched_.push_back(s);
-        slot.sum += clip->curves[i].curve.Evaluate(clipTime) * weight;
+    for (BoundCurve& bc : Bind(root, clip).curves) {
+        if (bc.slot < 0) continue;
+        Slot& slot = slots_[static_cast<size_t>(bc.slot)];
+        if (slot.weight == 0) touched_.push_back(bc.slot);
+        slot.sum += bc.curve->Evaluate(clipTime, bc.cursor) * weight;
         slot.weight += weight;
     }
 }

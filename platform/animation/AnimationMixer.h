@@ -34,11 +34,16 @@ private:
         float sum = 0;
         float weight = 0;
     };
+    struct BoundCurve {
+        const AnimationCurve* curve;  // in the clip the binding keeps alive
+        int slot;                     // -1 when unbound
+        size_t cursor = 0;            // the curve's last key segment, for the next frame's sample
+    };
     struct Binding {
         std::shared_ptr<const AnimationClip> clip;  // kept alive: the binding is keyed by it
-        std::vector<int> slots;                     // one per curve, -1 when unbound
+        std::vector<BoundCurve> curves;             // one per curve of the clip, in its order
     };
-    const Binding& Bind(GameObject& root, const std::shared_ptr<const AnimationClip>& clip);
+    Binding& Bind(GameObject& root, const std::shared_ptr<const AnimationClip>& clip);
 
     std::vector<Slot> slots_;
     std::map<std::pair<const GameObject*, std::string>, int> slotIndex_;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/animation/Animation.h"
 #include "platform/animation/AnimationCurve.h"
 #include "tests/animation/AnimationFixture.h"
@@ -25,6 +27,30 @@ TEST(AnimationCurveTest, InterpolatesBetweenKeysAndHoldsOutside) {
     for (const auto& c : cases) {
         AnimationCurve curve({{1, 1, 0, 0}, {0, 0, 0, 0}}, c.interpolation);  // unsorted on purpose
         EXPECT_NEAR(curve.Evaluate(c.time), c.expected, 1e-5f) << "t=" << c.time;
+    }
+}
+
+TEST(AnimationCurveTest, ACursorCarriedBetweenCallsGivesTheSameValuesInAnyOrderOfTimes) {
+    // Repeated key times (a step) and a key exactly at the sampled times are where a remembered
+    // segment could go stale.
+    const std::vector<CurveKey> keys = {{0, 0, 0, 1}, {0.5f, 2, 1, -1}, {0.5f, 5, 0, 0},
+                                        {1, 1, 2, 0},  {2, 3, 0, 4},    {4, -1, 1, 1}};
+    const std::vector<std::vector<float>> sequences = {
+        {0.1f, 0.2f, 0.49f, 0.5f, 0.51f, 0.99f, 1, 1.5f, 3.9f, 4, 5},  // forward, one segment at a time
+        {3.5f, 1.2f, 0.7f, 0.5f, 0.25f, 0, -1},                        // backward
+        {0.3f, 3, 0.6f, 2, 2, 1.99f, 0.5f, 3.1f},                      // jumps both ways and repeats
+    };
+    for (CurveInterpolation interpolation :
+         {CurveInterpolation::linear, CurveInterpolation::constant, CurveInterpolation::hermite}) {
+        const AnimationCurve curve(keys, interpolation);
+        for (const auto& times : sequences) {
+            size_t cursor = 0;
+            for (float t : times) {
+                // Exactly equal, not near: a carried cursor must not change a single bit.
+                EXPECT_EQ(curve.Evaluate(t, cursor), curve.Evaluate(t))
+                    << "t=" << t << " interpolation " << static_cast<int>(interpolation);
+            }
+        }
     }
 }
 
