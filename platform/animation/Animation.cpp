@@ -170,13 +170,10 @@ void Animation::Sample() {
 }
 
 void Animation::Advance(float seconds) {
-    struct Step {
-        AnimationState* state;
-        float from, to;
-        bool fresh;
-        unsigned generation;
-    };
-    std::vector<Step> steps;
+    // The list is kept between frames so that a frame allocates nothing; it is taken out while
+    // in use, as an event may advance this component again.
+    std::vector<Step> steps = std::move(steps_);
+    steps.clear();
     mixer_.Begin();
     for (auto& sp : states_) {
         AnimationState& s = *sp;
@@ -207,6 +204,8 @@ void Animation::Advance(float seconds) {
 
     Handle<Component> self(this);
     for (const Step& st : steps) {
+        // Most clips have no events: no name copy and no callback for them.
+        if (st.state->clip->events.empty()) continue;
         const std::string clipName = st.state->name;
         bool alive = true;
         ForEachCrossedEvent(
@@ -217,6 +216,7 @@ void Animation::Advance(float seconds) {
             });
         if (!alive || !self.Get()) return;
     }
+    steps_ = std::move(steps);
 }
 
 void Animation::Awake() {

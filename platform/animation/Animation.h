@@ -87,7 +87,15 @@ private:
     void EnsureStates();
     void StartState(AnimationState& s);
 
+    struct Step {
+        AnimationState* state;
+        float from, to;
+        bool fresh;
+        unsigned generation;
+    };
+
     std::vector<std::unique_ptr<AnimationState>> states_;
+    std::vector<Step> steps_;  // the last frame's, kept for its capacity
     AnimationMixer mixer_;
     bool statesBuilt_ = false;
 };
