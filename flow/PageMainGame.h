@@ -51,7 +51,7 @@ struct PageMainGameHooks {
     std::function<void(const std::string& message, const std::string& title)> openAppRequest;
 };
 
-class PageMainGame : public Component {
+class PageMainGame final : public Component {
 public:
     // ---- Page containers
     Handle<GameObject> containMainGame, containHeroConstruct, containAchievement, containShopItem,

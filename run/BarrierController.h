@@ -14,7 +14,7 @@
 
 namespace tb {
 
-class BarrierController : public Component {
+class BarrierController final : public Component {
 public:
     float lengthBarrier = 0;  // along z
     int percentShow = 100;    // chance that it shows when its chunk is laid down

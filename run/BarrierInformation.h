@@ -31,7 +31,7 @@ TB_ENUM_NAMES(tb::TypeFalling, "front", "back", "backScene", "policeCatch")
 
 namespace tb {
 
-class BarrierInformation : public Component {
+class BarrierInformation final : public Component {
 public:
     bool supportSkis = false;  // a hoverboard rider rides along this side instead of bumping
     TypeBarrier typeBarrier = TypeBarrier::normal;

@@ -27,7 +27,7 @@ struct CameraHooks {
     std::function<bool(const GameObject& hero)> hideMeshBonus;
 };
 
-class CameraController : public Component {
+class CameraController final : public Component {
 public:
     static constexpr const char* kFollowState = "CameraMenuRun";
 

@@ -25,7 +25,7 @@ namespace tb {
 
 class HeroController;
 
-class EnemyController : public Component {
+class EnemyController final : public Component {
 public:
     // ---- Clips (the template gives them)
     Handle<Animation> aniEnemy;

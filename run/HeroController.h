@@ -50,7 +50,7 @@ struct HeroHooks {
     std::function<void()> handleGameOver;
 };
 
-class HeroController : public Component, public GroundProbe {
+class HeroController final : public Component, public GroundProbe {
 public:
     // ---- Tuning (each hero template may give its own)
     float moveLeftRight = 5;  // lane width

@@ -17,7 +17,7 @@
 
 namespace tb {
 
-class ItemInformation : public Component {
+class ItemInformation final : public Component {
 public:
     TypeItems typeItem = TypeItems::coin;
     int percentShow = 100;          // chance in percent that the item shows when its chunk is placed

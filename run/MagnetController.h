@@ -10,7 +10,7 @@
 
 namespace tb {
 
-class MagnetController : public Component {
+class MagnetController final : public Component {
 public:
     float radiusMagnet = 10;
     float speedMove = 0.1f;   // handed to each pulled coin: distance per physics step

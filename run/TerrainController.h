@@ -23,7 +23,7 @@ namespace tb {
 class CreatePoolTerrains;
 class TerrainInformation;
 
-class TerrainController : public Component {
+class TerrainController final : public Component {
 public:
     int indexScenesNow = 0;
     std::vector<int> listIndexScenesNormal;

@@ -41,7 +41,7 @@ private:
     unsigned generation_ = 0;
 };
 
-class Animation : public Component {
+class Animation final : public Component {
 public:
     AnimationClipRef clip;  // the default clip
     std::vector<AnimationClipRef> clips;

@@ -21,7 +21,7 @@ namespace tb {
 
 enum class AnimatorUpdateMode { normal, unscaledTime };
 
-class Animator : public Component {
+class Animator final : public Component {
 public:
     AnimatorControllerRef controller;
     AnimatorUpdateMode updateMode = AnimatorUpdateMode::normal;

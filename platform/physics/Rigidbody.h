@@ -30,7 +30,7 @@ enum class ForceMode {
     velocityChange,  // distance / s, at once
 };
 
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
 public:
     float mass() const { return mass_; }
     void SetMass(float mass);

@@ -8,7 +8,7 @@
 
 namespace tb {
 
-class MeshRenderer : public Component {
+class MeshRenderer final : public Component {
 public:
     MeshRef mesh;
     MaterialRef material;  // shared: changing it changes every renderer that uses it
