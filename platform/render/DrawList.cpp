@@ -118,7 +118,7 @@ void DrawList::Build(const Engine& engine, const CameraView& view) {
         const Material* mat = r->material ? r->material.get() : MaterialLibrary::Default().get();
         if (mat->shader != MaterialShader::standard) continue;
         Mat4 model = WorldMatrix(*o);
-        const Bounds& b = r->mesh->bounds;
+        const MeshBounds& b = r->mesh->bounds;
         Vec3 centre = model.MultiplyPoint3x4(b.center());
         Vec3 e = b.extents();
         Vec3 ax = model.MultiplyVector({e.x, 0, 0}), ay = model.MultiplyVector({0, e.y, 0}), az = model.MultiplyVector({0, 0, e.z});

@@ -21,7 +21,7 @@ struct Vertex {
     std::array<uint8_t, 4> color{255, 255, 255, 255};
 };
 
-struct Bounds {
+struct MeshBounds {
     Vec3 min, max;
     Vec3 center() const { return (min + max) * 0.5f; }
     Vec3 extents() const { return (max - min) * 0.5f; }
@@ -32,7 +32,7 @@ public:
     std::string name;
     std::vector<Vertex> vertices;
     std::vector<uint32_t> indices;  // three per triangle
-    Bounds bounds;
+    MeshBounds bounds;
 
     uint64_t uid() const { return uid_.value(); }
     int triangleCount() const { return static_cast<int>(indices.size() / 3); }

@@ -24,7 +24,7 @@ GameObject* AssetEngineTest::Spawn(const std::string& templateName) {
     return proto ? engine->Instantiate(*proto) : nullptr;
 }
 
-bool AssetEngineTest::WorldBounds(const GameObject& root, Bounds& out) {
+bool AssetEngineTest::WorldBounds(const GameObject& root, MeshBounds& out) {
     constexpr float inf = std::numeric_limits<float>::infinity();
     out = {{inf, inf, inf}, {-inf, -inf, -inf}};
     bool any = false;

@@ -21,7 +21,7 @@ protected:
     // A live copy of a template (its components awake), or null.
     GameObject* Spawn(const std::string& templateName);
     // The corners of every drawn mesh below `root`, in world space; false when nothing is drawn.
-    static bool WorldBounds(const GameObject& root, Bounds& out);
+    static bool WorldBounds(const GameObject& root, MeshBounds& out);
     // Poses `figure` with `clip` at `fraction` of its length; false when it has no such clip.
     static bool Pose(GameObject& figure, const std::string& clip, float fraction);
 

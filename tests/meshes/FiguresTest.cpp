@@ -94,7 +94,7 @@ TEST_F(FigureTest, FiguresStandThreeTallInsideTheirCollisionBox) {
     for (const char* figure : kFigures) {
         GameObject* proto = engine->Template(figure);
         ASSERT_TRUE(proto) << figure;
-        Bounds b;
+        MeshBounds b;
         ASSERT_TRUE(WorldBounds(*proto, b)) << figure;
         EXPECT_NEAR(b.min.y, 0, 0.01f) << figure;
         EXPECT_GE(b.max.y, 2.9f) << figure;
@@ -169,7 +169,7 @@ TEST_P(FigurePose, KeepsTheFigureWhereTheRunNeedsIt) {
         GameObject* hero = Spawn(figure);
         ASSERT_TRUE(hero);
         ASSERT_TRUE(Pose(*hero, c.clip, c.fraction)) << c.clip;
-        Bounds b;
+        MeshBounds b;
         ASSERT_TRUE(WorldBounds(*hero, b));
         EXPECT_GE(b.min.y, c.minLow) << figure << " sinks into the ground";
         EXPECT_LE(b.min.y, c.maxLow) << figure << " floats";

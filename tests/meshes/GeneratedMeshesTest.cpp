@@ -41,7 +41,7 @@ TEST_P(StandingModel, HasTheSizeOfTheScaleRules) {
     const StandingCase& c = GetParam();
     MeshRef mesh = MeshLibrary::Get(*engine, c.mesh);
     ASSERT_TRUE(mesh) << c.mesh << " is not generated or does not load";
-    const Bounds& b = mesh->bounds;
+    const MeshBounds& b = mesh->bounds;
     ExpectIn(b.max.x - b.min.x, c.width, "width");
     ExpectIn(b.max.y, c.top, "top");
     ExpectIn(b.max.z - b.min.z, c.length, "length");

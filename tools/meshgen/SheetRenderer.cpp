@@ -24,7 +24,7 @@ bool WorldBounds(const GameObject& root, Vec3& lo, Vec3& hi) {
     bool any = false;
     for (MeshRenderer* r : root.GetComponentsInChildren<MeshRenderer>()) {
         if (!r->mesh) continue;
-        const Bounds& b = r->mesh->bounds;
+        const MeshBounds& b = r->mesh->bounds;
         for (int i = 0; i < 8; ++i) {
             Vec3 local{i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y, i & 4 ? b.max.z : b.min.z};
             Vec3 p = r->gameObject()->transform().TransformPoint(local);
