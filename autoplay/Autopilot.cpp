@@ -192,10 +192,12 @@ void Autopilot::Think(double now, HeroController& hero, TerrainController& track
     state.grounded = hero.doneJumpHero && !hero.checkFalling && !hero.mesStartJump;
     state.ducking = hero.isDown;
     state.steppingBack = hero.mesStartBack || !hero.doneBackHero;
+    // On the bonus road the hero runs on a deck with gaps in it, as on foot (outward swipes from an
+    // outer lane do nothing there, as anywhere), and the hoverboard is refused.
     state.riding = Modules::statusGame != StatusGame::play || Modules::useRocket || Modules::useJumper ||
-                   Modules::useCable || Modules::useBonus;
+                   Modules::useCable;
     state.onBoard = Modules::useSkis;
-    state.canBoard = Modules::totalSkis >= 1 && !Modules::useSkis;
+    state.canBoard = Modules::totalSkis >= 1 && !Modules::useSkis && !Modules::useBonus;
 
     HeroPlace place;
     place.position = hero.transform().position();

@@ -109,6 +109,8 @@ AutopilotSettings AutopilotSettings::FromJson(const Json& d) {
     Read(d, "reading", "roofTop", s.roofTop, 0, 20);
     Read(d, "reading", "roofMinLength", s.roofMinLength, 0, 100);
     Read(d, "reading", "walkableStep", s.walkableStep, 0, 5);
+    Read(d, "reading", "gapDepth", s.gapDepth, 0.1f, 50);
+    Read(d, "reading", "gapJumpLength", s.gapJumpLength, 0, 100);
     Read(d, "timing", "thinkSeconds", s.thinkSeconds, 0, 1);
     Read(d, "timing", "jumpLead", s.jumpLead, 0, 5);
     Read(d, "timing", "roofJumpLead", s.roofJumpLead, 0, 5);

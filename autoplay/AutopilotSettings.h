@@ -21,6 +21,8 @@ struct AutopilotSettings {
     float roofTop = 4.6f;
     float roofMinLength = 4.0f;
     float walkableStep = 0.6f;
+    float gapDepth = 5.5f;
+    float gapJumpLength = 12.0f;
     // Timing (seconds).
     float thinkSeconds = 0.05f;
     float jumpLead = 0.34f;

@@ -27,7 +27,7 @@ struct HeroState {
     bool grounded = true;      // on a surface, not rising or falling
     bool ducking = false;
     bool steppingBack = false;
-    bool riding = false;       // a vehicle, a balloon or the bonus road: obstacles pass below
+    bool riding = false;       // a vehicle or a balloon: obstacles pass below
     bool onBoard = false;      // the hoverboard is active
     bool canBoard = false;     // a hoverboard could be taken now
 };

@@ -1,12 +1,23 @@
 #pragma once
-// What lies ahead in each of the three lanes, as a player reads it off the screen: the obstacles of
-// the chunks on the track (their boxes and what they are to the hero), sorted by the time until
-// they arrive, whether something stands beside the hero right now, and the coins and power-ups
-// worth running into. Heights are judged against the surface the hero would run on in that lane,
-// so a ramp lifts the lane onto the roofs behind it.
+// What lies ahead in each of the three lanes, as a player reads it off the screen, and how it is
+// read:
+//  - The ground, through the physics layer's ray casts on the terrain layer: a ray straight down
+//    in each lane just ahead of the hero gives the height of the ground the lane runs on; from the
+//    end of the piece it hit the next ray goes down, and so on over the distance looked ahead.
+//    Where one finds no ground within gapDepth (or a platform that gives way under the hero), a
+//    ray forward just below the surface finds where the ground resumes: that stretch is a gap,
+//    jumped when short, a wall when long. A piece found once is followed through its collider as
+//    its chunk moves, so on an ordinary road a ray is cast only as a new chunk's ground comes
+//    into view; over a gap, two a look.
+//  - The obstacles, from the chunks' own data: each obstacle's collider box and what it is to the
+//    hero (BarrierInformation), judged against the surface the hero would run on in that lane, so
+//    a ramp lifts the lane onto the roofs behind it and the lane comes down to the ground read by
+//    the rays where a roof ends. Their boxes are sorted by the time until they arrive.
+//  - Whether something stands beside the hero right now (an obstacle or a gap), and the coins and
+//    power-ups worth running into, from the chunks' items.
 //
 // Each chunk's obstacles and items are gathered once (chunks are pooled and keep their children),
-// so a look costs a pass over a few hundred boxes, not a search of the scene.
+// so a look costs a pass over a few hundred boxes and a handful of rays, not a search of the scene.
 
 #include <array>
 #include <cstdint>
@@ -84,6 +95,12 @@ public:
     };
 
 private:
+    // A piece of ground a ray found: its collider's world box and whether it gives way underfoot.
+    struct Surface {
+        Vec3 lo, hi;
+        bool dropping;
+        uintptr_t id;
+    };
     // A collider's world box (the physics layer's bounds, kept as corners here so that this header
     // stays clear of the renderer's own bounds type).
     struct Box {
@@ -95,10 +112,28 @@ private:
     const ChunkCache& CacheFor(GameObject& chunk);
     void Gather(const ChunkCache& chunk, const HeroPlace& hero, float speed, TrackView& out);
     void Judge(int lane, const HeroPlace& hero, float speed, float ground, LaneView& out);
+    // The ground under (x, z): a piece found before, where it stands now, or a ray down from `fromY` at most
+    // `depth` long. False where there is none.
+    bool GroundAt(float x, float z, float fromY, float depth, Surface& out);
+    // The lane's ground ahead as far as the hero looks, its gaps added to `out`; returns the
+    // height of the ground just ahead of the hero (`fallback` when there is none there).
+    float ReadGround(int lane, const HeroPlace& hero, float speed, float fallback, LaneView& out);
 
     const AutopilotSettings& settings_;
     std::unordered_map<const GameObject*, ChunkCache> cache_;
     std::array<std::vector<Box>, 3> boxes_;
+    // Ground pieces the rays have found; a piece is seen again through its collider, without a ray.
+    struct KnownGround {
+        Handle<Collider> collider;
+        bool dropping;
+    };
+    std::vector<KnownGround> known_;
+    std::vector<Surface> surfaces_;  // where the known pieces stand at this look
+    int terrainMask_ = 0;
+    bool maskRead_ = false;
+    // Each lane's ground at the last look that found one, for when a look finds none (over a gap).
+    std::array<float, 3> laneGround_{};
+    std::array<bool, 3> laneGroundKnown_{};
 };
 
 }  // namespace tb

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,60 @@ TEST_F(TrackReaderTest, HiddenObstaclesAreNotSeenAndItemsAheadDrawTheirLane) {
     EXPECT_GT(view.lane(1).collectValue, 0);
     EXPECT_EQ(view.lane(-1).collectValue, 0) << "the magnet is behind the hero";
     EXPECT_EQ(view.lane(0).collectValue, 0);
+}
+
+TEST_F(TrackReaderTest, GapsInTheGroundAreReadByRaysDown) {
+    // Bonus-road chunks as they are built: deck pieces per lane with gaps, and platforms that give
+    // way underfoot, each 50 long, after an unbroken one (B01).
+    struct Expect {
+        bool threat;
+        ThreatKind kind;
+        float nearZ, farZ;
+        bool beside;
+    };
+    struct Case {
+        const char* what;
+        const char* chunk;
+        float z;
+        std::array<Expect, 3> lanes;  // left, middle, right; the hero runs in the middle
+    };
+    const Case cases[] = {
+        {"gaps in turn, each short enough to jump",
+         "B04", 40,
+         {{{true, ThreatKind::jump, 25, 35, false}, {true, ThreatKind::jump, 35, 45, false},
+           {true, ThreatKind::jump, 45, 55, false}}}},
+        {"a gap beside the hero closes that lane",
+         "B04", 10,
+         {{{false, ThreatKind::jump, 0, 0, true}, {true, ThreatKind::jump, 5, 15, false},
+           {true, ThreatKind::jump, 15, 25, false}}}},
+        {"two platforms that give way are too long to jump",
+         "B03", 40,
+         {{{false, ThreatKind::jump, 0, 0, false}, {true, ThreatKind::block, 25, 45, false},
+           {false, ThreatKind::jump, 0, 0, false}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Json scene = {{"objects",
+                       Json::array({{{"name", "Chunk"},
+                                     {"children", Json::array({{{"template", "chunks/B01"}, {"position", {0, 0, c.z - 50}}},
+                                                               {{"template", std::string("chunks/") + c.chunk},
+                                                                {"position", {0, 0, c.z}}}})}}})}};
+        ASSERT_TRUE(engine.LoadSceneFromJson("Track", scene));
+        chunks = {engine.Find("Chunk")};
+        TrackView view;
+        reader.Read(chunks, HeroPlace{}, kSpeed, view);
+        for (int lane = -1; lane <= 1; ++lane) {
+            SCOPED_TRACE(lane);
+            const Expect& e = c.lanes[static_cast<size_t>(lane + 1)];
+            const LaneView& l = view.lane(lane);
+            EXPECT_EQ(l.besideBlocked, e.beside);
+            ASSERT_EQ(!l.threats.empty(), e.threat);
+            if (!e.threat) continue;
+            EXPECT_EQ(l.threats.front().kind, e.kind);
+            EXPECT_NEAR(l.threats.front().nearZ, e.nearZ, 0.1f);
+            EXPECT_NEAR(l.threats.front().farZ, e.farZ, 0.1f);
+        }
+    }
 }
 
 }  // namespace
