@@ -112,6 +112,8 @@ private:
     const ChunkCache& CacheFor(GameObject& chunk);
     void Gather(const ChunkCache& chunk, const HeroPlace& hero, float speed, TrackView& out);
     void Judge(int lane, const HeroPlace& hero, float speed, float ground, LaneView& out);
+    // The ground found by earlier looks, where it stands now (chunks move, and are recycled).
+    void RecallGround();
     // The ground under (x, z): a piece found before, where it stands now, or a ray down from `fromY` at most
     // `depth` long. False where there is none.
     bool GroundAt(float x, float z, float fromY, float depth, Surface& out);
