@@ -17,6 +17,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/UISystem.h"
 #include "platform/window/Window.h"
+#include "tests/render/OffscreenWindow.h"
 #include "state/Modules.h"
 #include "state/ModulesFields.h"
 
@@ -27,14 +28,7 @@ class HouseAds : public ::testing::Test {
 protected:
     static constexpr float kFrame = 1.0f / 30.0f;
 
-    static void SetUpTestSuite() {
-        WindowOptions o;
-        o.offscreen = true;
-        o.hidden = true;
-        std::string error;
-        window = Window::Open(o, error);
-        ASSERT_TRUE(window) << error;
-    }
+    static void SetUpTestSuite() { OpenOffscreenWindow(window); }
     static void TearDownTestSuite() { window.reset(); }
 
     HouseAds() {

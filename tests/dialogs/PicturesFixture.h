@@ -11,20 +11,14 @@
 #include "platform/render/PngFile.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/window/Window.h"
+#include "tests/render/OffscreenWindow.h"
 #include "tests/dialogs/DialogsFixture.h"
 
 namespace tb::testing {
 
 class GameScenePictures : public DialogsTest {
 protected:
-    static void SetUpTestSuite() {
-        WindowOptions o;
-        o.offscreen = true;
-        o.hidden = true;
-        std::string error;
-        window = Window::Open(o, error);
-        ASSERT_TRUE(window) << error;
-    }
+    static void SetUpTestSuite() { OpenOffscreenWindow(window); }
     static void TearDownTestSuite() { window.reset(); }
 
     GameScenePictures() {

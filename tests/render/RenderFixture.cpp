@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/render/PngFile.h"
+#include "tests/render/OffscreenWindow.h"
 
 namespace tb::testing {
 
@@ -10,12 +11,7 @@ std::unique_ptr<Window> RenderTest::window;
 
 void RenderTest::SetUpTestSuite() {
     if (window) return;
-    WindowOptions o;
-    o.offscreen = true;
-    o.hidden = true;
-    std::string error;
-    window = Window::Open(o, error);
-    ASSERT_TRUE(window) << error;
+    OpenOffscreenWindow(window);
 }
 
 void RenderTest::TearDownTestSuite() { window.reset(); }

@@ -11,6 +11,7 @@
 #include "platform/render/PngFile.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/window/Window.h"
+#include "tests/render/OffscreenWindow.h"
 #include "run/CreatePoolTerrains.h"
 #include "run/TerrainController.h"
 #include "state/Modules.h"
@@ -21,14 +22,7 @@ namespace {
 
 class TrackPictures : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        WindowOptions o;
-        o.offscreen = true;
-        o.hidden = true;
-        std::string error;
-        window = Window::Open(o, error);
-        ASSERT_TRUE(window) << error;
-    }
+    static void SetUpTestSuite() { OpenOffscreenWindow(window); }
     static void TearDownTestSuite() { window.reset(); }
 
     TrackPictures() : engine(TB_ASSETS_DIR) {
