@@ -49,10 +49,12 @@ BulletWorld::BulletWorld(Engine& engine, const PhysicsSettings& settings)
     : engine_(engine), settings_(settings), matrix_(settings.Matrix(engine.layers())) {
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
-    broadphase_ = std::make_unique<btDbvtBroadphase>();
-    // The scrolling track moves hundreds of colliders every step: one tree-against-tree pass per
-    // step finds their new pairs far faster than a tree query for each moved box.
-    broadphase_->m_deferedcollide = true;
+    broadphase_ = std::make_unique<ClassBroadphase>(
+        [this](const btCollisionObject& object) {
+            const auto* tag = static_cast<const ObjectTag*>(object.getUserPointer());
+            return ClassBroadphase::Kind{PairClass(tag), PairOwner(tag)};
+        },
+        [this](int a, int b) { return PairClassesMayTouch(a, b); });
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        configuration_.get());
@@ -319,8 +321,37 @@ bool BulletWorld::MayTouch(const ObjectTag* a, const ObjectTag* b) const {
     return true;  // a compound's children are checked one by one
 }
 
+// The broadphase's classes: 0 for what may pair with anything (a dynamic body's compound, an
+// object without a tag, a layer out of range), else one class per layer, trigger flag and body
+// attachment of a collider of its own. What decides the class changes only with a new proxy: a new
+// placement, or a refresh after a layer change.
+int BulletWorld::PairClass(const ObjectTag* tag) const {
+    if (!tag || tag->body || !tag->collider) return 0;
+    const ColliderProxy& c = *tag->collider;
+    if (c.layer < 0 || c.layer >= 32) return 0;
+    return 1 + c.layer * 4 + (c.trigger ? 2 : 0) + (c.body ? 1 : 0);
+}
+
+// Colliders of one body never touch each other.
+const void* BulletWorld::PairOwner(const ObjectTag* tag) const {
+    if (!tag) return nullptr;
+    return tag->body ? tag->body : tag->collider ? tag->collider->body : nullptr;
+}
+
+// MayTouch over whole classes: whether any two of their objects could pass it.
+bool BulletWorld::PairClassesMayTouch(int a, int b) const {
+    if (a == 0 || b == 0) return true;
+    --a;
+    --b;
+    const bool trigger = (a & 2) || (b & 2);
+    const bool body = (a & 1) || (b & 1);
+    if (!trigger || !body) return false;  // no dynamic body in either class; a trigger needs a body
+    return matrix_.Collide(a / 4, b / 4);
+}
+
 void BulletWorld::SetLayerCollision(int a, int b, bool collide) {
     matrix_.SetCollide(a, b, collide);
+    broadphase_->ForgetClassRules();
     // Pairs already found were filtered with the old matrix.
     for (auto& c : colliders_) {
         if (c->object) world_->refreshBroadphaseProxy(c->object.get());

@@ -15,6 +15,7 @@
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 
 #include "platform/physics/BulletMath.h"
+#include "platform/physics/ClassBroadphase.h"
 #include "platform/physics/ColliderShape.h"
 #include "platform/physics/ContactTracker.h"
 #include "platform/physics/Physics.h"
@@ -119,6 +120,9 @@ public:
     bool MayTouch(const ObjectTag* a, const ObjectTag* b) const;
 
 private:
+    int PairClass(const ObjectTag* tag) const;
+    const void* PairOwner(const ObjectTag* tag) const;
+    bool PairClassesMayTouch(int a, int b) const;
     // Brings the Bullet side up to date with the components and transforms. Before a step it
     // leaves AABB updates to the step; before a query it updates them itself.
     void Sync(bool forQuery);
@@ -143,7 +147,7 @@ private:
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
-    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<ClassBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;

@@ -227,6 +227,29 @@ TEST_F(PhysicsTest, IgnoredLayerPairsPassThroughAndEndTouchingPairs) {
     EXPECT_THAT(TakeLog(), IsEmpty());
 }
 
+TEST_F(PhysicsTest, KinematicTrackPiecesPairOnlyAcrossBodiesAndAnIgnoredPairComesBack) {
+    // A chunk as the track builds it: one kinematic body with a coin's trigger inside a ground box.
+    // A sensor on a moving body of its own is in the same ground box. The coin and the ground share
+    // a body, and two solids without a dynamic body never touch: only the sensor and the ground pair.
+    const int items = engine.layers().NameToLayer("Items");
+    const int terrain = engine.layers().NameToLayer("Terrain");
+    Physics::IgnoreLayerCollision(items, terrain);
+    LoadScene(R"([
+        {"name": "Chunk", "components": [{"type": "Rigidbody", "isKinematic": true}, {"type": "ContactRecorder"}],
+         "children": [{"name": "Ground", "layer": "Terrain", "components": [{"type": "BoxCollider", "size": [10, 1, 10]}]},
+                      {"name": "Coin", "layer": "Items", "components": [{"type": "BoxCollider", "isTrigger": true}]},
+                      {"name": "Wall", "layer": "Terrain", "position": [0, 0, 1], "components": [{"type": "BoxCollider"}]}]},
+        {"name": "Sensor", "layer": "Items", "position": [2, 0, 0],
+         "components": [{"type": "Rigidbody", "isKinematic": true}, {"type": "BoxCollider", "isTrigger": true},
+                        {"type": "ContactRecorder"}, {"type": "StepMover", "velocity": [0, 0, 0.5]}]}])");
+    Steps(3);
+    EXPECT_THAT(TakeLog(), IsEmpty()) << "the layers ignore each other";
+
+    Physics::IgnoreLayerCollision(items, terrain, false);
+    Steps(3);
+    EXPECT_THAT(TakeLog(), ElementsAre("Chunk.TriggerEnter:Sensor", "Sensor.TriggerEnter:Ground"));
+}
+
 TEST(PhysicsSettingsTest, BadEntriesAreLoggedAndKeepTheirDefaults) {
     Log::SetQuiet(true);
     int errors = Log::ErrorCount();
