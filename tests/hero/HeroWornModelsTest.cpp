@@ -9,6 +9,7 @@
 #include "platform/animation/Animation.h"
 #include "platform/core/Log.h"
 #include "platform/render/MeshRenderer.h"
+#include "run/CheckUseSkis.h"
 #include "run/MagnetController.h"
 #include "run/SkisController.h"
 #include "state/Modules.h"
@@ -56,7 +57,7 @@ constexpr Worn kWorn[] = {
     {"itemMagnet", "wear/Magnet", "Magnet", "HandRight"},
     {"itemRocket", "wear/Rocket", "Rocket", "Spine"},
     {"itemCable", "wear/Cable", "Cable", "Root"},
-    {"listSkisUse", "wear/Hoverboard001", "Skis", "Root"},
+    {"listSkisUse", "wear/Hoverboard001", "Skis", "BoneSkis"},
 };
 
 class HeroWornModels : public HeroTest {
@@ -184,6 +185,41 @@ TEST_F(HeroWornModels, EachSitsWhereItsRidePutsTheBody) {
         EXPECT_LT(ride.min.y, std::min(Part(*figure, "FootLeft").min.y, Part(*figure, "FootRight").min.y))
             << "under the feet";
     }
+}
+
+TEST_F(HeroWornModels, TheBackBoardShowsWhileBoardsAreOwnedAndNoneIsMounted) {
+    const int owned = Modules::totalSkis;
+    for (int index = 1; index <= 6; ++index) {
+        SCOPED_TRACE("hero00" + std::to_string(index));
+        GameObject* figure = Figure(index);
+        ASSERT_NE(figure, nullptr);
+        auto* check = figure->GetComponent<CheckUseSkis>();
+        ASSERT_NE(check, nullptr);
+        GameObject* back = check->meshShowSkis.Get();
+        ASSERT_NE(back, nullptr);
+
+        Modules::totalSkis = 2;
+        check->FixedUpdate();
+        EXPECT_TRUE(back->activeSelf()) << "owned, none mounted";
+        Pose(*figure, "hero/runNormal");
+        const GameObject* spine = Modules::GetChildObject(figure, "Spine");
+        const Box3 board = WorldBox(*back, spine);
+        const Box3 torso = Part(*figure, "Spine", spine);
+        EXPECT_LE(board.max.z, torso.min.z + 0.05f) << "behind the back";
+        EXPECT_LT(board.max.x - board.min.x, torso.max.x - torso.min.x) << "narrower than the shoulders";
+
+        GameObject* mounted = Wear(*figure, "wear/Hoverboard001", "Skis");
+        ASSERT_NE(mounted, nullptr);
+        check->FixedUpdate();
+        EXPECT_FALSE(back->activeSelf()) << "mounted";
+        engine.DestroyImmediate(mounted);
+        check->FixedUpdate();
+        EXPECT_TRUE(back->activeSelf()) << "taken off again";
+        Modules::totalSkis = 0;
+        check->FixedUpdate();
+        EXPECT_FALSE(back->activeSelf()) << "none owned";
+    }
+    Modules::totalSkis = owned;
 }
 
 // The hero carries off the track's balloon as it stands there, so the bar of that balloon must

@@ -84,8 +84,12 @@ TEST_F(FigureTest, EveryTemplateIsTheRigItsModelWasGeneratedWith) {
         GameObject* root = proto->Find(model.nodes[static_cast<size_t>(rig->nodes[0])].name);
         ASSERT_TRUE(root);
         walk(rig->nodes[0], *root);
-        EXPECT_EQ(parts, static_cast<int>(proto->GetComponentsInChildren<MeshRenderer>(true).size()))
-            << "the template draws something the model file does not have";
+        // What the figure carries (the board on a hero's back) is another model's and not counted.
+        int drawn = 0;
+        for (const MeshRenderer* r : proto->GetComponentsInChildren<MeshRenderer>(true)) {
+            if (!r->mesh || r->mesh->name.rfind(std::string(figure) + "#", 0) == 0) ++drawn;
+        }
+        EXPECT_EQ(parts, drawn) << "the template draws a part the model file does not have";
     }
 }
 
