@@ -8,10 +8,10 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <random>
 #include <string>
 
 #include "autoplay/HeadlessGame.h"
+#include "bench/BotGame.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 
@@ -25,24 +25,13 @@ tb::AutopilotOptions SeededBot() {
 
 constexpr double kRunSeconds = 300;
 
-std::string FreshFolder() {
-    std::random_device device;
-    auto dir = std::filesystem::temp_directory_path() / ("tb-autoplay-" + std::to_string(device()));
-    std::filesystem::create_directories(dir);
-    return dir.string();
-}
-
 void BM_AutoplayRun(benchmark::State& state) {
     tb::Log::SetQuiet(true);
     for (auto _ : state) {
         state.PauseTiming();
-        const std::string prefs = FreshFolder();
-        auto game = std::make_unique<tb::HeadlessGame>(TB_ASSETS_DIR, TB_GENERATED_ASSETS_DIR, prefs,
-                                                       SeededBot());
-        if (!game->ReachGameScene()) {
-            state.SkipWithError("the game scene did not load");
-            return;
-        }
+        const std::string prefs = tb::bench::FreshFolder("tb-autoplay-");
+        auto game = tb::bench::GameAtItsScene(state, prefs, SeededBot());
+        if (!game) return;
         const int errorsBefore = tb::Log::ErrorCount();
         state.ResumeTiming();
 

@@ -8,10 +8,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
 #include "autoplay/HeadlessGame.h"
+#include "bench/BotGame.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 
@@ -40,25 +40,14 @@ double PeakResidentMB() {
     return 0;
 }
 
-std::string FreshFolder() {
-    std::random_device device;
-    auto dir = std::filesystem::temp_directory_path() / ("tb-soak-" + std::to_string(device()));
-    std::filesystem::create_directories(dir);
-    return dir.string();
-}
-
 int Frames(double seconds) { return static_cast<int>(seconds / tb::HeadlessGame::kFrame + 0.5); }
 
 void BM_AutoplaySoak(benchmark::State& state) {
     tb::Log::SetQuiet(true);
     for (auto _ : state) {
-        const std::string prefs = FreshFolder();
-        auto game = std::make_unique<tb::HeadlessGame>(TB_ASSETS_DIR, TB_GENERATED_ASSETS_DIR, prefs,
-                                                       SeededBot());
-        if (!game->ReachGameScene()) {
-            state.SkipWithError("the game scene did not load");
-            return;
-        }
+        const std::string prefs = tb::bench::FreshFolder("tb-soak-");
+        auto game = tb::bench::GameAtItsScene(state, prefs, SeededBot());
+        if (!game) return;
         const int errorsBefore = tb::Log::ErrorCount();
         game->Frames(Frames(120));
         const double at2 = PeakResidentMB();
