@@ -12,6 +12,7 @@
 #include "flow/MessageSaveMe.h"
 #include "flow/PageHighScore.h"
 #include "run/CreatePoolTerrains.h"
+#include "tests/dialogs/ShippedResources.h"
 #include "tests/mainpage/MainPageFixture.h"
 
 namespace tb::testing {
@@ -49,6 +50,17 @@ protected:
         highScorePage = page->containHighScore->GetComponentInChildren<PageHighScore>(true);
         ASSERT_TRUE(saveMe && pause && highScorePage);
         ASSERT_EQ(pause->countTimeResume.Get(), page->mesCountTime.Get());
+    }
+
+    // The game as it is after the loading screen (its resources and the track), and a run started
+    // with the tutorial done.
+    void StartShippedRun() {
+        LoadShippedResources(engine);
+        if (HasFatalFailure()) return;
+        LoadWithDialogs(true);
+        if (HasFatalFailure()) return;
+        Modules::gameGuide = "NO";
+        StartRun();
     }
 
     // The hero's side of a fatal crash: the status over, then the save-me offer opened.

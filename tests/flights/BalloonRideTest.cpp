@@ -5,7 +5,6 @@
 #include "platform/automation/StateDump.h"
 #include "run/ItemInformation.h"
 #include "tests/dialogs/DialogsFixture.h"
-#include "tests/flights/ShippedResources.h"
 
 namespace tb::testing {
 namespace {
@@ -17,12 +16,8 @@ protected:
 };
 
 TEST_F(BalloonRide, OneSceneChangeTheDescentThePlayAfterTheLandingAndTheBalloonGone) {
-    LoadShippedResources(engine);
+    StartShippedRun();
     ASSERT_FALSE(HasFatalFailure());
-    LoadWithDialogs(true);
-    ASSERT_FALSE(HasFatalFailure());
-    Modules::gameGuide = "NO";
-    StartRun();
     Steps(20);
     ASSERT_EQ(Modules::statusGame, StatusGame::play);
     HeroController* hero = Hero();

@@ -6,7 +6,6 @@
 #include "run/ItemInformation.h"
 #include "state/PanelShowUseItem.h"
 #include "tests/dialogs/PicturesFixture.h"
-#include "tests/flights/ShippedResources.h"
 
 namespace tb::testing {
 namespace {
@@ -14,12 +13,8 @@ namespace {
 class FlightPictures : public GameScenePictures {
 protected:
     void StartPlay() {
-        LoadShippedResources(engine);
+        StartShippedRun();
         ASSERT_FALSE(HasFatalFailure());
-        LoadWithDialogs(true);
-        ASSERT_FALSE(HasFatalFailure());
-        Modules::gameGuide = "NO";
-        StartRun();
         Frames(60);
         ASSERT_NE(Hero(), nullptr);
     }
