@@ -30,7 +30,7 @@ asan: deps
 	@test -f build-asan/build.ninja || cmake --preset asan >/dev/null
 	cmake --build build-asan -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  scripts/ctest-sanitized build-asan --output-on-failure -j $(JOBS)
+	  ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
 bench: all
 	@for b in build/bin/bench_*; do $$b; done
