@@ -3,13 +3,14 @@
 # make test   install what is missing, build, and run every test
 # make asan   the tests under AddressSanitizer and UndefinedBehaviorSanitizer
 # make bench  the benchmarks
+# make format the sources in the house style (make format-check only reports)
 
 JOBS ?= $(shell nproc)
 # Clones in other folders share the compiler cache.
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: all deps configure play test asan bench clean format
+.PHONY: all deps configure play test asan bench clean format format-check
 
 all: configure
 	cmake --build build -j $(JOBS)
@@ -37,6 +38,9 @@ bench: all
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+format-check:
+	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 clean:
 	rm -rf build build-debug build-asan

@@ -22,7 +22,8 @@ const char* UsageText() {
            "  --dump-state FILE   write the state dump to FILE at exit\n"
            "  --screenshot FILE   write a PNG of the last frame to FILE at exit (with --headless it is\n"
            "                      drawn offscreen; SDL_VIDEODRIVER=offscreen does the same for a window)\n"
-           "  --scene NAME        start in this scene instead of \"Splash\" (test benches: test/LanguagePicker)\n"
+           "  --scene NAME        start in this scene instead of \"Splash\" (test benches: "
+           "test/LanguagePicker)\n"
            "  --autoplay          the autopilot plays: it starts runs, does the tutorial, dodges, collects,\n"
            "                      answers the save-me offer and goes back to the menu after each run,\n"
            "                      all through touches, keys and buttons (docs/automation.md)\n"
@@ -47,7 +48,8 @@ const char* UsageText() {
 
 std::string DefaultPrefsDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/trundlebolt";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/trundlebolt";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/trundlebolt";
     return ".trundlebolt";
 }
 
@@ -64,8 +66,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             return true;
         };
         std::string v;
-        if (a == "--headless") o.headless = true;
-        else if (a == "--autoplay") o.autoplay = true;
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--autoplay")
+            o.autoplay = true;
         else if (a == "--autoplay-skill") {
             if (!value(v)) return std::nullopt;
             char* end = nullptr;
@@ -84,27 +88,43 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 return std::nullopt;
             }
             o.autoplayRuns = static_cast<int>(n);
-        }
-        else if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--prefs") { if (!value(o.prefsDir)) return std::nullopt; }
-        else if (a == "--assets") { if (!value(o.assetsDir)) return std::nullopt; }
-        else if (a == "--log") { if (!value(o.logFile)) return std::nullopt; }
-        else if (a == "--script") { if (!value(o.scriptFile)) return std::nullopt; }
-        else if (a == "--dump-state") { if (!value(o.dumpStateFile)) return std::nullopt; }
-        else if (a == "--screenshot") { if (!value(o.screenshotFile)) return std::nullopt; }
-        else if (a == "--scene") { if (!value(o.firstScene)) return std::nullopt; }
-        else if (a == "--seed" || a == "--seconds" || a == "--frames") {
+        } else if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--prefs") {
+            if (!value(o.prefsDir)) return std::nullopt;
+        } else if (a == "--assets") {
+            if (!value(o.assetsDir)) return std::nullopt;
+        } else if (a == "--log") {
+            if (!value(o.logFile)) return std::nullopt;
+        } else if (a == "--script") {
+            if (!value(o.scriptFile)) return std::nullopt;
+        } else if (a == "--dump-state") {
+            if (!value(o.dumpStateFile)) return std::nullopt;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshotFile)) return std::nullopt;
+        } else if (a == "--scene") {
+            if (!value(o.firstScene)) return std::nullopt;
+        } else if (a == "--seed" || a == "--seconds" || a == "--frames") {
             if (!value(v)) return std::nullopt;
             char* end = nullptr;
             if (a == "--seconds") {
                 double s = std::strtod(v.c_str(), &end);
-                if (*end || !(s >= 0)) { error = "--seconds needs a number of seconds, not '" + v + "'"; return std::nullopt; }
+                if (*end || !(s >= 0)) {
+                    error = "--seconds needs a number of seconds, not '" + v + "'";
+                    return std::nullopt;
+                }
                 o.seconds = s;
             } else {
                 long long n = std::strtoll(v.c_str(), &end, 10);
-                if (*end || v.empty() || n < 0) { error = std::string(a) + " needs a whole number, not '" + v + "'"; return std::nullopt; }
-                if (a == "--seed") { o.seed = static_cast<uint32_t>(n); o.seedGiven = true; }
-                else o.frames = n;
+                if (*end || v.empty() || n < 0) {
+                    error = std::string(a) + " needs a whole number, not '" + v + "'";
+                    return std::nullopt;
+                }
+                if (a == "--seed") {
+                    o.seed = static_cast<uint32_t>(n);
+                    o.seedGiven = true;
+                } else
+                    o.frames = n;
             }
         } else {
             error = "unknown option '" + std::string(a) + "' (see --help)";

@@ -20,10 +20,10 @@ struct Options {
     std::string scriptFile;
     std::string dumpStateFile;
     std::string screenshotFile;
-    std::string firstScene;  // empty: the splash scene
-    bool autoplay = false;           // the autopilot plays (autoplay/Autopilot.h)
+    std::string firstScene;              // empty: the splash scene
+    bool autoplay = false;               // the autopilot plays (autoplay/Autopilot.h)
     std::optional<float> autoplaySkill;  // 0..1; empty: the autopilot's default
-    int autoplayRuns = 0;            // > 0: stop once the autopilot has played this many runs
+    int autoplayRuns = 0;                // > 0: stop once the autopilot has played this many runs
 };
 
 // A headless autoplay run without --seconds, --frames or --autoplay-runs stops after this much

@@ -14,10 +14,10 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/engine/Engine.h"
-#include "platform/render/RenderSystem.h"
-#include "state/StartUp.h"
 #include "platform/render/InterfaceRenderer.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/ui/UISystem.h"
+#include "state/StartUp.h"
 
 namespace {
 
@@ -111,15 +111,16 @@ int main(int argc, char** argv) {
     // One loop for both modes. A headless run without limits ends at the script's quit, a second
     // after its last command, or after 60 s (the autopilot's: at its run limit, else after 600 s);
     // a windowed one when the window closes.
-    double limitSeconds = options.seconds.value_or(!options.headless ? 1e300 : player ? player->endTime() + 1.0 : 60.0);
+    double limitSeconds = options.seconds.value_or(!options.headless ? 1e300
+                                                   : player          ? player->endTime() + 1.0
+                                                                     : 60.0);
     if (autopilot && options.headless && !options.seconds) {
         limitSeconds = options.autoplayRuns > 0 ? 1e300 : tb::kAutoplayDefaultSeconds;
     }
     if (options.frames && !options.seconds) limitSeconds = 1e300;
     int64_t limitFrames = options.frames.value_or(INT64_MAX);
     while (!quit && !runtime.closeRequested() && !(autopilot && autopilot->finished()) &&
-           engine.time.frameCount < limitFrames &&
-           engine.time.unscaledTime + 1e-9 < limitSeconds) {
+           engine.time.frameCount < limitFrames && engine.time.unscaledTime + 1e-9 < limitSeconds) {
         engine.Frame(runtime.NextFrameSeconds(engine));
         runtime.Present();
     }

@@ -13,7 +13,9 @@
 namespace tb {
 namespace {
 
-bool Running(StatusGame s) { return s == StatusGame::play || s == StatusGame::flyScene || s == StatusGame::bonusEffect; }
+bool Running(StatusGame s) {
+    return s == StatusGame::play || s == StatusGame::flyScene || s == StatusGame::bonusEffect;
+}
 
 std::string SettingsPath(const Engine& engine, const AutopilotOptions& options) {
     if (!options.settingsFile.empty()) return options.settingsFile;
@@ -62,7 +64,8 @@ void Autopilot::PollInput() {
     if (!page) return;
     HeroController* hero = page->Hero();
     const bool hudShown = page->containUIPlay && page->containUIPlay->activeInHierarchy();
-    if (hero && hudShown && Running(Modules::statusGame) && engine_.time.timeScale > 0 && !page->AnyDialogOpen()) {
+    if (hero && hudShown && Running(Modules::statusGame) && engine_.time.timeScale > 0 &&
+        !page->AnyDialogOpen()) {
         Play(now, *hero, *page);
         return;
     }
@@ -85,7 +88,8 @@ void Autopilot::Observe(double now, PageMainGame* page) {
     }
     if (summary_.inRun()) {
         HeroController* hero = page ? page->Hero() : nullptr;
-        if (Running(lastStatus_) && status == StatusGame::over) summary_.Crash(hero ? CrashKind(*hero) : "outOfWorld");
+        if (Running(lastStatus_) && status == StatusGame::over)
+            summary_.Crash(hero ? CrashKind(*hero) : "outOfWorld");
         if (lastStatus_ == StatusGame::over && status == StatusGame::play) summary_.Revived();
         if (status == StatusGame::play && runPlayingSince_ < 0) runPlayingSince_ = now;
         summary_.UpdateCurrent(Modules::scorePlayer, Modules::coinPlayer);
@@ -93,7 +97,8 @@ void Autopilot::Observe(double now, PageMainGame* page) {
         MeasureTrack(track, engine_.time.time);
         // Booked by the run end, or left for the menu another way (the pause's home button).
         const bool booked = Modules::runEndBooked;
-        if ((booked && !lastBooked_) || (status == StatusGame::menu && lastStatus_ != StatusGame::menu) || !page) {
+        if ((booked && !lastBooked_) || (status == StatusGame::menu && lastStatus_ != StatusGame::menu) ||
+            !page) {
             summary_.EndRun(now, Modules::scorePlayer, Modules::coinPlayer);
         }
     }
@@ -102,7 +107,8 @@ void Autopilot::Observe(double now, PageMainGame* page) {
 }
 
 void Autopilot::MeasureTrack(TerrainController* track, double gameNow) {
-    GameObject* chunk = track && !track->listShowTerrain.empty() ? track->listShowTerrain.front().Get() : nullptr;
+    GameObject* chunk =
+        track && !track->listShowTerrain.empty() ? track->listShowTerrain.front().Get() : nullptr;
     if (!chunk) {
         measuredChunk_ = nullptr;
         return;
@@ -123,15 +129,20 @@ void Autopilot::MeasureTrack(TerrainController* track, double gameNow) {
 
 std::string Autopilot::CrashKind(const HeroController& hero) const {
     switch (hero.statusHero) {
-        case StatusHero::fallA: return hero.ClipPlaying() == hero.aniDieFront.name() ? "front" : "back";
-        case StatusHero::fallB: return "backScene";
-        case StatusHero::fallC: return "policeCatch";
-        default: return "outOfWorld";
+        case StatusHero::fallA:
+            return hero.ClipPlaying() == hero.aniDieFront.name() ? "front" : "back";
+        case StatusHero::fallB:
+            return "backScene";
+        case StatusHero::fallC:
+            return "policeCatch";
+        default:
+            return "outOfWorld";
     }
 }
 
 void Autopilot::Play(double now, HeroController& hero, PageMainGame& page) {
-    if (hero.doneJumpHero && !hero.checkFalling && !hero.mesStartJump) groundY_ = hero.transform().position().y;
+    if (hero.doneJumpHero && !hero.checkFalling && !hero.mesStartJump)
+        groundY_ = hero.transform().position().y;
     if (pad_.busy()) return;
     if (Modules::gameGuide == "YES") {
         PlayTutorial(now, hero);
@@ -146,18 +157,31 @@ void Autopilot::Play(double now, HeroController& hero, PageMainGame& page) {
 
 void Autopilot::PlayTutorial(double now, HeroController& hero) {
     if (now < nextTutorialStep_ || Modules::statusGame != StatusGame::play) return;
-    const bool settled = hero.doneMoveLeftRight && hero.doneJumpHero && hero.doneBackHero && !hero.checkFalling &&
-                         !hero.mesStartJump && !hero.isDown;
+    const bool settled = hero.doneMoveLeftRight && hero.doneJumpHero && hero.doneBackHero &&
+                         !hero.checkFalling && !hero.mesStartJump && !hero.isDown;
     if (!settled) return;
     // What each step's hint asks for.
     switch (Modules::stepGuide) {
-        case 0: pad_.Queue(Gesture::swipeLeft); break;
-        case 1: pad_.Queue(Gesture::swipeRight); break;
-        case 2: pad_.Queue(Gesture::swipeUp); break;
-        case 3: pad_.Queue(Gesture::swipeDown); break;
-        case 4: pad_.Queue(Gesture::doubleTap); break;
-        case 5: pad_.PressKey(Key::h); break;
-        default: return;
+        case 0:
+            pad_.Queue(Gesture::swipeLeft);
+            break;
+        case 1:
+            pad_.Queue(Gesture::swipeRight);
+            break;
+        case 2:
+            pad_.Queue(Gesture::swipeUp);
+            break;
+        case 3:
+            pad_.Queue(Gesture::swipeDown);
+            break;
+        case 4:
+            pad_.Queue(Gesture::doubleTap);
+            break;
+        case 5:
+            pad_.PressKey(Key::h);
+            break;
+        default:
+            return;
     }
     ++moves_;
     nextTutorialStep_ = now + settings_.tutorialStepDelay;
@@ -173,14 +197,17 @@ void Autopilot::UseBoosts(double now) {
             if (settings_.scoreBoosterAtStart && Modules::totalScoreBooster >= 1) pad_.PressKey(Key::b);
             break;
         case 1:
-            if (settings_.headStartAtStart && Modules::totalHeadStart >= 1 && Modules::allowUseHoverbike) pad_.PressKey(Key::h);
+            if (settings_.headStartAtStart && Modules::totalHeadStart >= 1 && Modules::allowUseHoverbike)
+                pad_.PressKey(Key::h);
             break;
         case 2:
-            if (settings_.hoverboardAtStart && Modules::totalSkis > settings_.keepBoards && !Modules::useSkis) {
+            if (settings_.hoverboardAtStart && Modules::totalSkis > settings_.keepBoards &&
+                !Modules::useSkis) {
                 pad_.Queue(Gesture::doubleTap);
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -212,12 +239,23 @@ void Autopilot::Think(double now, HeroController& hero, TerrainController& track
 void Autopilot::Perform(Move move) {
     if (move == Move::none) return;
     switch (move) {
-        case Move::left: pad_.Queue(Gesture::swipeLeft); break;
-        case Move::right: pad_.Queue(Gesture::swipeRight); break;
-        case Move::jump: pad_.Queue(Gesture::swipeUp); break;
-        case Move::duck: pad_.Queue(Gesture::swipeDown); break;
-        case Move::hoverboard: pad_.Queue(Gesture::doubleTap); break;
-        case Move::none: break;
+        case Move::left:
+            pad_.Queue(Gesture::swipeLeft);
+            break;
+        case Move::right:
+            pad_.Queue(Gesture::swipeRight);
+            break;
+        case Move::jump:
+            pad_.Queue(Gesture::swipeUp);
+            break;
+        case Move::duck:
+            pad_.Queue(Gesture::swipeDown);
+            break;
+        case Move::hoverboard:
+            pad_.Queue(Gesture::doubleTap);
+            break;
+        case Move::none:
+            break;
     }
     lastMove_ = move;
     ++moves_;

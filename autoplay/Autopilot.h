@@ -38,8 +38,8 @@ class TerrainController;
 struct AutopilotOptions {
     std::optional<float> skill;  // 0..1; empty: the settings' default
     uint32_t seed = 0;
-    std::string settingsFile;    // empty: settings/Autopilot.json among the assets
-    int runLimit = 0;            // > 0: finished() once this many runs have been played
+    std::string settingsFile;  // empty: settings/Autopilot.json among the assets
+    int runLimit = 0;          // > 0: finished() once this many runs have been played
 };
 
 class Autopilot : public EngineSystem {

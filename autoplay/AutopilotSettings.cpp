@@ -17,14 +17,16 @@ const Json* Member(const Json& data, const char* group, const char* key) {
 }
 
 void Bad(const char* group, const char* key, const char* what) {
-    Log::Error(std::string("Autopilot settings: ") + group + "." + key + " must be " + what + "; the default is kept");
+    Log::Error(std::string("Autopilot settings: ") + group + "." + key + " must be " + what +
+               "; the default is kept");
 }
 
 // A finite number within [lo, hi].
 void Read(const Json& data, const char* group, const char* key, float& out, float lo, float hi) {
     const Json* v = Member(data, group, key);
     if (!v) return;
-    if (!v->is_number() || !std::isfinite(v->get<double>()) || v->get<double>() < lo || v->get<double>() > hi) {
+    if (!v->is_number() || !std::isfinite(v->get<double>()) || v->get<double>() < lo ||
+        v->get<double>() > hi) {
         Bad(group, key, "a number in range");
         return;
     }
@@ -144,8 +146,9 @@ AutopilotSettings AutopilotSettings::FromJson(const Json& d) {
 AutopilotSettings AutopilotSettings::Load(const std::string& path) {
     std::error_code ec;
     if (path.empty() || !std::filesystem::exists(path, ec)) {
-        Log::Error("Autopilot settings: " + (path.empty() ? std::string("no settings file") : path + " is missing") +
-                   "; the defaults are used");
+        Log::Error(
+            "Autopilot settings: " + (path.empty() ? std::string("no settings file") : path + " is missing") +
+            "; the defaults are used");
         return {};
     }
     std::optional<Json> data = ReadJsonFile(path);

@@ -6,12 +6,18 @@ namespace tb {
 
 const char* MoveName(Move move) {
     switch (move) {
-        case Move::none: return "none";
-        case Move::left: return "left";
-        case Move::right: return "right";
-        case Move::jump: return "jump";
-        case Move::duck: return "duck";
-        case Move::hoverboard: return "hoverboard";
+        case Move::none:
+            return "none";
+        case Move::left:
+            return "left";
+        case Move::right:
+            return "right";
+        case Move::jump:
+            return "jump";
+        case Move::duck:
+            return "duck";
+        case Move::hoverboard:
+            return "hoverboard";
     }
     return "none";
 }
@@ -40,7 +46,8 @@ const Decider::Impression& Decider::Perceive(const Threat& threat) {
 
 bool Decider::LaneSafe(const LaneView& lane, float dangerTime) const {
     if (lane.besideBlocked) return false;
-    const float needed = std::max(dangerTime + settings_.dodgeMargin, settings_.laneChangeSeconds + settings_.laneClearAfter);
+    const float needed =
+        std::max(dangerTime + settings_.dodgeMargin, settings_.laneChangeSeconds + settings_.laneClearAfter);
     if (lane.FirstBlockTime() <= needed) return false;
     for (const Threat& t : lane.threats) {
         // Arriving just as a fence or a board does leaves no time to answer it.
@@ -60,7 +67,8 @@ Move Decider::Dodge(const HeroState& hero, const TrackView& view, float dangerTi
         // Through the middle lane, which must be passable now and for the first change.
         for (int mid = hero.lane + step; mid != lane; mid += step) {
             const LaneView& m = view.lane(mid);
-            if (m.besideBlocked || m.FirstBlockTime() <= settings_.laneChangeSeconds * 1.5f) reachable = false;
+            if (m.besideBlocked || m.FirstBlockTime() <= settings_.laneChangeSeconds * 1.5f)
+                reachable = false;
         }
         const float far = lane == hero.lane + 2 * step ? settings_.laneChangeSeconds : 0;
         if (!reachable || !LaneSafe(view.lane(lane), dangerTime + far)) continue;
@@ -127,7 +135,9 @@ Move Decider::Decide(const HeroState& hero, const TrackView& view) {
                 if (!hero.changingLane) {
                     Move dodge = Dodge(hero, view, threat->timeTo);
                     if (dodge != Move::none) {
-                        if (im->wrong) return hero.lane == 0 ? (dodge == Move::left ? Move::right : Move::left) : Move::jump;
+                        if (im->wrong)
+                            return hero.lane == 0 ? (dodge == Move::left ? Move::right : Move::left)
+                                                  : Move::jump;
                         return dodge;
                     }
                 }

@@ -22,14 +22,14 @@ const char* MoveName(Move move);
 
 // The hero as a player sees it.
 struct HeroState {
-    int lane = 0;              // the lane it is in or moving to
+    int lane = 0;  // the lane it is in or moving to
     bool changingLane = false;
-    bool grounded = true;      // on a surface, not rising or falling
+    bool grounded = true;  // on a surface, not rising or falling
     bool ducking = false;
     bool steppingBack = false;
-    bool riding = false;       // a vehicle or a balloon: obstacles pass below
-    bool onBoard = false;      // the hoverboard is active
-    bool canBoard = false;     // a hoverboard could be taken now
+    bool riding = false;    // a vehicle or a balloon: obstacles pass below
+    bool onBoard = false;   // the hoverboard is active
+    bool canBoard = false;  // a hoverboard could be taken now
 };
 
 class Decider {
@@ -54,7 +54,9 @@ private:
     Move Dodge(const HeroState& hero, const TrackView& view, float dangerTime) const;
     bool LaneSafe(const LaneView& lane, float dangerTime) const;
     Move Collect(const HeroState& hero, const TrackView& view) const;
-    static Move Toward(int from, int to) { return to < from ? Move::left : to > from ? Move::right : Move::none; }
+    static Move Toward(int from, int to) {
+        return to < from ? Move::left : to > from ? Move::right : Move::none;
+    }
 
     const AutopilotSettings& settings_;
     float skill_;

@@ -10,8 +10,8 @@
 
 namespace tb {
 
-HeadlessGame::HeadlessGame(const std::string& assetsDir, const std::string& generatedDir, const std::string& prefsDir,
-                           AutopilotOptions bot) {
+HeadlessGame::HeadlessGame(const std::string& assetsDir, const std::string& generatedDir,
+                           const std::string& prefsDir, AutopilotOptions bot) {
     prefs_ = StartUp::OpenPreferences(prefsDir);
     engine_ = std::make_unique<Engine>(assetsDir);
     engine_->AddAssetRoot(generatedDir);

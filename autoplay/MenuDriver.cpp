@@ -18,17 +18,28 @@ bool Shown(const Handle<GameObject>& object) { return object && object->activeIn
 
 const char* ScreenName(Screen screen) {
     switch (screen) {
-        case Screen::none: return "none";
-        case Screen::advert: return "advert";
-        case Screen::saveMe: return "saveMe";
-        case Screen::bonusBox: return "bonusBox";
-        case Screen::buyKeys: return "buyKeys";
-        case Screen::rate: return "rate";
-        case Screen::pause: return "pause";
-        case Screen::newBest: return "newBest";
-        case Screen::mysteryBox: return "mysteryBox";
-        case Screen::leaderboards: return "leaderboards";
-        case Screen::menu: return "menu";
+        case Screen::none:
+            return "none";
+        case Screen::advert:
+            return "advert";
+        case Screen::saveMe:
+            return "saveMe";
+        case Screen::bonusBox:
+            return "bonusBox";
+        case Screen::buyKeys:
+            return "buyKeys";
+        case Screen::rate:
+            return "rate";
+        case Screen::pause:
+            return "pause";
+        case Screen::newBest:
+            return "newBest";
+        case Screen::mysteryBox:
+            return "mysteryBox";
+        case Screen::leaderboards:
+            return "leaderboards";
+        case Screen::menu:
+            return "menu";
     }
     return "none";
 }
@@ -53,8 +64,8 @@ Screen MenuDriver::Read(const PageMainGame* page) const {
     if (Shown(Modules::containHighScore)) return Screen::newBest;
     if (Shown(Modules::containOpenBox)) return Screen::mysteryBox;
     if (Shown(Modules::containAchievement)) return Screen::leaderboards;
-    if (page && Modules::statusGame == StatusGame::menu && Shown(page->containMainGame) && Shown(page->containUIMenu) &&
-        !page->AnyDialogOpen()) {
+    if (page && Modules::statusGame == StatusGame::menu && Shown(page->containMainGame) &&
+        Shown(page->containUIMenu) && !page->AnyDialogOpen()) {
         return Screen::menu;
     }
     return Screen::none;
@@ -78,7 +89,8 @@ std::string MenuDriver::LeavePage(PageMainGame* page, const char* what) {
     // The page has no button back yet: the bot goes back to the menu as the page's home button
     // will, so that back-to-back runs go on.
     if (!fallbackLogged_) {
-        Log::Info(std::string("Autopilot: the ") + what + " page has no button back to the menu yet; going back as its home button would");
+        Log::Info(std::string("Autopilot: the ") + what +
+                  " page has no button back to the menu yet; going back as its home button would");
         fallbackLogged_ = true;
     }
     ++pageFallbacks_;
@@ -98,21 +110,32 @@ std::string MenuDriver::Tick(double now, PageMainGame* page, int revivalsThisRun
     // Pressed or not, look again only after another pause: buttons may still be opening.
     since_ = now;
     switch (seen) {
-        case Screen::none: return "";
-        case Screen::advert: return ClickFirst(settings_.dismissButtons);
+        case Screen::none:
+            return "";
+        case Screen::advert:
+            return ClickFirst(settings_.dismissButtons);
         case Screen::saveMe:
-            if (ShouldRevive(Modules::totalKey, Modules::timeSaveMe, revivalsThisRun, settings_.revivalsPerRun)) {
+            if (ShouldRevive(Modules::totalKey, Modules::timeSaveMe, revivalsThisRun,
+                             settings_.revivalsPerRun)) {
                 return Click("ButtonSaveMe") ? "ButtonSaveMe" : "";
             }
             return Click("PanelOutside") ? "PanelOutside" : "";
-        case Screen::bonusBox: return Click("ButtonCloseBox") ? "ButtonCloseBox" : "";
-        case Screen::buyKeys: return ClickFirst(settings_.dismissButtons);
-        case Screen::rate: return Click("ButtonCloseRate") ? "ButtonCloseRate" : "";
-        case Screen::pause: return Click("ButtonResume") ? "ButtonResume" : "";
-        case Screen::newBest: return Click("TapToContinue") ? "TapToContinue" : "";
-        case Screen::mysteryBox: return LeavePage(page, "mystery-box");
-        case Screen::leaderboards: return LeavePage(page, "leaderboards");
-        case Screen::menu: return Click("TapToPlay") ? "TapToPlay" : "";
+        case Screen::bonusBox:
+            return Click("ButtonCloseBox") ? "ButtonCloseBox" : "";
+        case Screen::buyKeys:
+            return ClickFirst(settings_.dismissButtons);
+        case Screen::rate:
+            return Click("ButtonCloseRate") ? "ButtonCloseRate" : "";
+        case Screen::pause:
+            return Click("ButtonResume") ? "ButtonResume" : "";
+        case Screen::newBest:
+            return Click("TapToContinue") ? "TapToContinue" : "";
+        case Screen::mysteryBox:
+            return LeavePage(page, "mystery-box");
+        case Screen::leaderboards:
+            return LeavePage(page, "leaderboards");
+        case Screen::menu:
+            return Click("TapToPlay") ? "TapToPlay" : "";
     }
     return "";
 }

@@ -15,7 +15,19 @@ namespace tb {
 class Engine;
 class PageMainGame;
 
-enum class Screen { none, advert, saveMe, bonusBox, buyKeys, rate, pause, newBest, mysteryBox, leaderboards, menu };
+enum class Screen {
+    none,
+    advert,
+    saveMe,
+    bonusBox,
+    buyKeys,
+    rate,
+    pause,
+    newBest,
+    mysteryBox,
+    leaderboards,
+    menu
+};
 const char* ScreenName(Screen screen);
 
 class MenuDriver {

@@ -15,13 +15,13 @@ namespace tb {
 
 struct RunRecord {
     int index = 0;
-    double startedAt = 0;               // unscaled seconds
-    std::optional<double> endedAt;      // empty while it runs
-    double distance = 0;                // world units the track came by
+    double startedAt = 0;           // unscaled seconds
+    std::optional<double> endedAt;  // empty while it runs
+    double distance = 0;            // world units the track came by
     double score = 0;
     int coins = 0;
     int revivals = 0;
-    std::vector<std::string> crashes;   // in order; a revived crash is followed by more running
+    std::vector<std::string> crashes;  // in order; a revived crash is followed by more running
 };
 
 class RunSummary {

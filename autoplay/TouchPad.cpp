@@ -35,11 +35,20 @@ void TouchPad::Queue(Gesture gesture) {
     Vec2 d{};
     // Reference y grows downwards: an upward swipe lowers it.
     switch (gesture) {
-        case Gesture::swipeLeft: d = {-swipePixels_, 0}; break;
-        case Gesture::swipeRight: d = {swipePixels_, 0}; break;
-        case Gesture::swipeUp: d = {0, -swipePixels_}; break;
-        case Gesture::swipeDown: d = {0, swipePixels_}; break;
-        case Gesture::doubleTap: break;
+        case Gesture::swipeLeft:
+            d = {-swipePixels_, 0};
+            break;
+        case Gesture::swipeRight:
+            d = {swipePixels_, 0};
+            break;
+        case Gesture::swipeUp:
+            d = {0, -swipePixels_};
+            break;
+        case Gesture::swipeDown:
+            d = {0, swipePixels_};
+            break;
+        case Gesture::doubleTap:
+            break;
     }
     steps_.push_back({TouchPhase::began, from, finger});
     steps_.push_back({TouchPhase::moved, from + d, finger});

@@ -17,15 +17,20 @@ namespace {
 
 float ItemValue(TypeItems kind) {
     switch (kind) {
-        case TypeItems::coin: return 1;
+        case TypeItems::coin:
+            return 1;
         case TypeItems::missions:
-        case TypeItems::challenge: return 2;
-        case TypeItems::key: return 4;
+        case TypeItems::challenge:
+            return 2;
+        case TypeItems::key:
+            return 4;
         case TypeItems::nextGate:
         case TypeItems::boxBonus:
         case TypeItems::startTunner:
-        case TypeItems::endTunner: return 0;
-        default: return 6;  // power-ups and flights
+        case TypeItems::endTunner:
+            return 0;
+        default:
+            return 6;  // power-ups and flights
     }
 }
 
@@ -89,7 +94,8 @@ void TrackReader::Read(const std::vector<Handle<GameObject>>& chunks, const Hero
     float ground = hero.groundY;
     if (hero.lane >= -1 && hero.lane <= 1) {
         for (const Box& box : boxes_[static_cast<size_t>(hero.lane + 1)]) {
-            if (box.lo.z <= 0.5f && box.hi.z > 0 && std::fabs(box.hi.y - hero.groundY) <= settings_.walkableStep) {
+            if (box.lo.z <= 0.5f && box.hi.z > 0 &&
+                std::fabs(box.hi.y - hero.groundY) <= settings_.walkableStep) {
                 ground = std::min(ground, box.lo.y);
             }
         }
@@ -108,26 +114,29 @@ void TrackReader::Read(const std::vector<Handle<GameObject>>& chunks, const Hero
 }
 
 void TrackReader::Gather(const ChunkCache& chunk, const HeroPlace& hero, float speed, TrackView& out) {
-    const float ahead = speed * settings_.lookAheadSeconds + 30;  // movers close in faster
+    const float ahead = speed * settings_.lookAheadSeconds + 30;        // movers close in faster
     const float behind = -std::max(settings_.besideBehind, 2.0f) - 25;  // roofs the hero is on
     const float half = settings_.laneHalfWidth;
     const float stepSeconds = Time::fixedDeltaTime() > 0 ? Time::fixedDeltaTime() : 0.02f;
     for (const ObstacleRef& ref : chunk.obstacles) {
         Collider* collider = ref.collider.Get();
         const BarrierInformation* info = ref.info.Get();
-        if (!collider || !info || !collider->enabled() || !collider->gameObject()->activeInHierarchy()) continue;
+        if (!collider || !info || !collider->enabled() || !collider->gameObject()->activeInHierarchy())
+            continue;
         if (info->isWallLeft || info->isWallRight) continue;
         const Bounds b = collider->bounds();
         const Vec3 lo = b.min(), hi = b.max();
         if (hi.z < behind || lo.z > ahead) continue;
         float own = 0;
-        if (const BarrierController* mover = ref.mover.Get(); mover && mover->startNow && mover->speedMove < 0) {
+        if (const BarrierController* mover = ref.mover.Get();
+            mover && mover->startNow && mover->speedMove < 0) {
             own = -mover->speedMove * Modules::speedGame / stepSeconds;
         }
         for (int lane = -1; lane <= 1; ++lane) {
             const float centre = static_cast<float>(lane) * hero.laneWidth;
             if (lo.x < centre + half && hi.x > centre - half) {
-                boxes_[static_cast<size_t>(lane + 1)].push_back({lo, hi, info, own, reinterpret_cast<uintptr_t>(collider)});
+                boxes_[static_cast<size_t>(lane + 1)].push_back(
+                    {lo, hi, info, own, reinterpret_cast<uintptr_t>(collider)});
             }
         }
     }
@@ -144,9 +153,11 @@ void TrackReader::Gather(const ChunkCache& chunk, const HeroPlace& hero, float s
         if (!hero.flying && std::fabs(p.y - hero.groundY) > 3.5f) continue;
         const float laneF = p.x / hero.laneWidth;
         const int lane = static_cast<int>(std::lround(laneF));
-        if (lane < -1 || lane > 1 || std::fabs(laneF - static_cast<float>(lane)) * hero.laneWidth > 1.5f) continue;
+        if (lane < -1 || lane > 1 || std::fabs(laneF - static_cast<float>(lane)) * hero.laneWidth > 1.5f)
+            continue;
         // Nearer items count more: they are the ones still worth changing lanes for.
-        out.lane(lane).collectValue += ItemValue(info->typeItem) * (1.0f - 0.5f * p.z / std::max(collectAhead, 1.0f));
+        out.lane(lane).collectValue +=
+            ItemValue(info->typeItem) * (1.0f - 0.5f * p.z / std::max(collectAhead, 1.0f));
     }
 }
 
@@ -168,7 +179,8 @@ void TrackReader::Judge(int lane, const HeroPlace& hero, float speed, float grou
     for (const Box& box : boxes) {
         const Vec3 lo = box.lo, hi = box.hi;
         if (hi.z <= 0) continue;  // passed
-        if (level > ground + s.walkableStep && lo.z > chainEnd + 1.5f) level = ground;  // off the end of a roof
+        if (level > ground + s.walkableStep && lo.z > chainEnd + 1.5f)
+            level = ground;  // off the end of a roof
         if (box.info->typeBarrier == TypeBarrier::neverFall) {
             // A ramp: the lane climbs onto whatever stands at its top.
             level = std::max(level, hi.y);
@@ -182,11 +194,16 @@ void TrackReader::Judge(int lane, const HeroPlace& hero, float speed, float grou
         const float bottom = lo.y - level, top = hi.y - level, length = hi.z - lo.z;
         if (bottom >= s.overheadAbove) continue;
         ThreatKind kind;
-        if (box.info->typeBarrier == TypeBarrier::slowSpeed) kind = ThreatKind::slow;
-        else if (bottom >= s.duckAbove) kind = ThreatKind::duck;
-        else if (top <= s.jumpTop) kind = ThreatKind::jump;
-        else if (top <= s.roofTop && length >= s.roofMinLength) kind = ThreatKind::roof;
-        else kind = ThreatKind::block;
+        if (box.info->typeBarrier == TypeBarrier::slowSpeed)
+            kind = ThreatKind::slow;
+        else if (bottom >= s.duckAbove)
+            kind = ThreatKind::duck;
+        else if (top <= s.jumpTop)
+            kind = ThreatKind::jump;
+        else if (top <= s.roofTop && length >= s.roofMinLength)
+            kind = ThreatKind::roof;
+        else
+            kind = ThreatKind::block;
         const bool overlapsHero = lo.z <= 0.5f;
         if (overlapsHero) {
             // In its own lane the hero is already passing it (under a board, over a fence); beside it,
@@ -211,7 +228,8 @@ void TrackReader::Judge(int lane, const HeroPlace& hero, float speed, float grou
             chainEnd = hi.z;
         }
     }
-    std::sort(out.threats.begin(), out.threats.end(), [](const Threat& a, const Threat& b) { return a.timeTo < b.timeTo; });
+    std::sort(out.threats.begin(), out.threats.end(),
+              [](const Threat& a, const Threat& b) { return a.timeTo < b.timeTo; });
 }
 
 }  // namespace tb

@@ -41,7 +41,7 @@ enum class ThreatKind { jump, duck, roof, block, slow };
 
 struct Threat {
     ThreatKind kind = ThreatKind::block;
-    float nearZ = 0;   // the end that comes first
+    float nearZ = 0;  // the end that comes first
     float farZ = 0;
     float timeTo = 0;  // seconds until the near end reaches the hero
     uintptr_t id = 0;  // the same obstacle keeps its id while it is on screen
@@ -66,10 +66,10 @@ struct TrackView {
 // The hero as the reader needs it.
 struct HeroPlace {
     Vec3 position;
-    int lane = 0;           // the lane it is in or moving to
-    float groundY = 0;      // the height of the surface it last ran on
+    int lane = 0;       // the lane it is in or moving to
+    float groundY = 0;  // the height of the surface it last ran on
     float laneWidth = 5;
-    bool flying = false;    // elevated items count while it flies
+    bool flying = false;  // elevated items count while it flies
 };
 
 class TrackReader {
@@ -78,7 +78,8 @@ public:
 
     // `chunks`: the chunks on the track (TerrainController::listShowTerrain); `speed`: units a
     // second at which the track comes at the hero.
-    void Read(const std::vector<Handle<GameObject>>& chunks, const HeroPlace& hero, float speed, TrackView& out);
+    void Read(const std::vector<Handle<GameObject>>& chunks, const HeroPlace& hero, float speed,
+              TrackView& out);
 
     struct ObstacleRef {
         Handle<Collider> collider;

@@ -37,16 +37,19 @@ void TrackReader::RecallGround() {
 
 bool TrackReader::GroundAt(float x, float z, float fromY, float depth, Surface& out) {
     for (const Surface& s : surfaces_) {
-        if (x >= s.lo.x && x <= s.hi.x && z >= s.lo.z && z < s.hi.z && s.hi.y <= fromY && s.hi.y >= fromY - depth) {
+        if (x >= s.lo.x && x <= s.hi.x && z >= s.lo.z && z < s.hi.z && s.hi.y <= fromY &&
+            s.hi.y >= fromY - depth) {
             out = s;
             return true;
         }
     }
     RaycastHit hit;
-    if (!Physics::Raycast(Vec3{x, fromY, z}, Vec3{0, -1, 0}, depth, terrainMask_, hit) || !hit.collider) return false;
+    if (!Physics::Raycast(Vec3{x, fromY, z}, Vec3{0, -1, 0}, depth, terrainMask_, hit) || !hit.collider)
+        return false;
     const Bounds b = hit.collider->bounds();
     const GameObject* object = hit.collider->gameObject();
-    out = {b.min(), b.max(), object && object->GetComponent<BonusRoadDown>(), reinterpret_cast<uintptr_t>(hit.collider)};
+    out = {b.min(), b.max(), object && object->GetComponent<BonusRoadDown>(),
+           reinterpret_cast<uintptr_t>(hit.collider)};
     surfaces_.push_back(out);
     // A platform that has dropped below the depth looked at is hit again lower down; it is known.
     const bool isKnown = std::any_of(known_.begin(), known_.end(),

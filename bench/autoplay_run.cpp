@@ -50,8 +50,8 @@ void BM_AutoplayRun(benchmark::State& state) {
         std::filesystem::remove_all(prefs);
         state.ResumeTiming();
     }
-    state.counters["simSecondsPerSecond"] =
-        benchmark::Counter(kRunSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["simSecondsPerSecond"] = benchmark::Counter(
+        kRunSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_AutoplayRun)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 

@@ -1,5 +1,5 @@
-// A ten-minute soak: the autopilot (at skill 0.3) plays back-to-back runs from a fresh store, headless in this
-// process, in frames of exactly 1/60 s, for 600 s of game time after the game scene is reached.
+// A ten-minute soak: the autopilot (at skill 0.3) plays back-to-back runs from a fresh store, headless in
+// this process, in frames of exactly 1/60 s, for 600 s of game time after the game scene is reached.
 //   BM_AutoplaySoak: peak resident memory (VmHWM) after 2 and after 10 simulated minutes, in MB,
 //   their growth in percent (target: within 10), the error lines logged meanwhile (target: none),
 //   and the runs played.

@@ -23,7 +23,8 @@ std::unique_ptr<tb::Engine> AssetEngine() {
 
 int Triangles(const tb::GameObject& figure) {
     int n = 0;
-    for (auto* r : figure.GetComponentsInChildren<tb::MeshRenderer>(true)) n += r->mesh ? r->mesh->triangleCount() : 0;
+    for (auto* r : figure.GetComponentsInChildren<tb::MeshRenderer>(true))
+        n += r->mesh ? r->mesh->triangleCount() : 0;
     return n;
 }
 

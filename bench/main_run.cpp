@@ -62,7 +62,8 @@ void BM_MainRun(benchmark::State& state) {
         tb::Modules::gameGuide = "NO";
         std::string error;
         auto script = tb::ParseScript(SwipeScript(engine->time.unscaledTime), "swipes", error);
-        engine->AddSystem(std::make_unique<tb::ScriptPlayer>(*engine, std::move(*script), tb::ScriptPlayer::Actions{}));
+        engine->AddSystem(
+            std::make_unique<tb::ScriptPlayer>(*engine, std::move(*script), tb::ScriptPlayer::Actions{}));
         tb::UISystem::Of(*engine)->Click("TapToPlay");
         state.ResumeTiming();
 
@@ -84,8 +85,8 @@ void BM_MainRun(benchmark::State& state) {
         engine.reset();
         state.ResumeTiming();
     }
-    state.counters["simSecondsPerSecond"] =
-        benchmark::Counter(kRunSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["simSecondsPerSecond"] = benchmark::Counter(
+        kRunSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_MainRun)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 

@@ -7,13 +7,12 @@
 // plain Bullet.
 
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
-
-#include <btBulletDynamicsCommon.h>
 
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
@@ -85,8 +84,10 @@ private:
 class PlainWorld {
 public:
     PlainWorld()
-        : dispatcher_(&configuration_), world_(&dispatcher_, &broadphase_, &solver_, &configuration_),
-          boxShape_(btVector3(kBoxWidth, kBoxHeight, kBoxDepth) * 0.5f), heroShape_(btVector3(0.5f, 0.5f, 0.5f)) {
+        : dispatcher_(&configuration_),
+          world_(&dispatcher_, &broadphase_, &solver_, &configuration_),
+          boxShape_(btVector3(kBoxWidth, kBoxHeight, kBoxDepth) * 0.5f),
+          heroShape_(btVector3(0.5f, 0.5f, 0.5f)) {
         world_.setGravity(btVector3(0, -9.81f, 0));
         for (int c = 0; c < kChunks; ++c) {
             chunkZ_.push_back(ChunkZ(c));

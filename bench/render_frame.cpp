@@ -21,10 +21,13 @@ tb::Json RunScene() {
     tb::Json objects = tb::Json::array();
     objects.push_back(tb::Json::parse(R"({ "name": "MainCamera", "tag": "MainCamera", "position": [0, 6, -9],
         "rotation": [14, 0, 0], "components": [ { "type": "Camera", "farClipPlane": 220 } ] })"));
-    objects.push_back(tb::Json::parse(R"({ "name": "Sun", "rotation": [50, -30, 0], "components": [ { "type": "Light" } ] })"));
-    objects.push_back(tb::Json::parse(R"({ "name": "Air", "components": [ { "type": "RenderSettings", "fog": true,
+    objects.push_back(tb::Json::parse(
+        R"({ "name": "Sun", "rotation": [50, -30, 0], "components": [ { "type": "Light" } ] })"));
+    objects.push_back(
+        tb::Json::parse(R"({ "name": "Air", "components": [ { "type": "RenderSettings", "fog": true,
         "fogStartDistance": 70, "fogEndDistance": 180, "skybox": { "shader": "sky" } } ] })"));
-    objects.push_back(tb::Json::parse(R"({ "name": "Bend", "components": [ { "type": "CurvedWorld", "xBend": 0.6, "yBend": -1.2, "yBias": 10 } ] })"));
+    objects.push_back(tb::Json::parse(
+        R"({ "name": "Bend", "components": [ { "type": "CurvedWorld", "xBend": 0.6, "yBend": -1.2, "yBias": 10 } ] })"));
     struct Kind {
         const char* mesh;
         int count;
@@ -45,9 +48,11 @@ tb::Json RunScene() {
         }
     }
     for (int i = 0; i < 2; ++i) {
-        objects.push_back({{"name", "Sparks" + std::to_string(i)},
-                           {"position", {i == 0 ? -3.0f : 3.0f, 1.0f, 6.0f}},
-                           {"components", tb::Json::array({{{"type", "ParticleSystem"}, {"looping", true}, {"emissionRate", 60}}})}});
+        objects.push_back(
+            {{"name", "Sparks" + std::to_string(i)},
+             {"position", {i == 0 ? -3.0f : 3.0f, 1.0f, 6.0f}},
+             {"components",
+              tb::Json::array({{{"type", "ParticleSystem"}, {"looping", true}, {"emissionRate", 60}}})}});
     }
     return {{"objects", objects}};
 }
@@ -61,15 +66,16 @@ void DrawPage(tb::InterfaceBatch& ui, const std::shared_ptr<tb::Texture>& panel)
         float x = 40.0f + static_cast<float>(i % 3) * 140.0f, y = 120.0f + static_cast<float>(i / 3) * 60.0f;
         ui.Quad(panel.get(), {x, y}, {x + 120, y + 48}, {0, 0}, {1, 1}, {0.3f, 0.7f, 0.3f, 1});
         const tb::RasterText& label = text.Render("", 18, "ITEM " + std::to_string(i + 1));
-        ui.Quad(label.texture.get(), {x + 10, y + 12}, {x + 10 + static_cast<float>(label.width), y + 12 + static_cast<float>(label.height)},
-                {0, 0}, {1, 1}, {1, 1, 1, 1});
+        ui.Quad(label.texture.get(), {x + 10, y + 12},
+                {x + 10 + static_cast<float>(label.width), y + 12 + static_cast<float>(label.height)}, {0, 0},
+                {1, 1}, {1, 1, 1, 1});
     }
     const char* rows[] = {"SHOP", "Collect letters", "العربية", "日本語", "Tiếng Việt", "Русский"};
     for (int i = 0; i < 6; ++i) {
         const tb::RasterText& r = text.Render("", 26, rows[i]);
         float y = 760.0f - static_cast<float>(i) * 34.0f;
-        ui.Quad(r.texture.get(), {30, y - static_cast<float>(r.height)}, {30 + static_cast<float>(r.width), y}, {0, 0}, {1, 1},
-                {1, 0.9f, 0.2f, 1});
+        ui.Quad(r.texture.get(), {30, y - static_cast<float>(r.height)},
+                {30 + static_cast<float>(r.width), y}, {0, 0}, {1, 1}, {1, 0.9f, 0.2f, 1});
     }
 }
 
@@ -95,18 +101,21 @@ static void BM_RenderFrame(benchmark::State& state) {
         renderer->AddOverlay([&panel](tb::InterfaceBatch& ui) { DrawPage(ui, panel); });
         engine.LoadSceneFromJson("Bench", RunScene());
         // Eight shared materials, as scene data names them from assets/materials.
-        const char* colours[] = {"#e85d4a", "#f2c14e", "#4aa3df", "#6cc551", "#9b6fd6", "#f08a24", "#3ac1b0", "#d8d8d8"};
+        const char* colours[] = {"#e85d4a", "#f2c14e", "#4aa3df", "#6cc551",
+                                 "#9b6fd6", "#f08a24", "#3ac1b0", "#d8d8d8"};
         std::vector<tb::MaterialRef> palette;
         for (const char* c : colours) palette.push_back(tb::Material::FromJson({{"color", c}}, c, "bench"));
         int n = 0;
-        for (auto* r : engine.FindObjectsOfType<tb::MeshRenderer>()) r->material = palette[static_cast<size_t>(n++) % palette.size()];
+        for (auto* r : engine.FindObjectsOfType<tb::MeshRenderer>())
+            r->material = palette[static_cast<size_t>(n++) % palette.size()];
         for (int i = 0; i < 30; ++i) engine.Frame(1.0f / 60.0f);  // particles fill in, caches warm
         for (auto _ : state) {
             engine.Frame(1.0f / 60.0f);
             glFinish();
         }
         const tb::RenderStats& s = renderer->stats();
-        state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+        state.counters["fps"] =
+            benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
         state.counters["drawCalls"] = s.drawCalls;
         state.counters["triangles"] = s.triangles;
         state.counters["visible"] = s.visibleRenderers;

@@ -68,14 +68,40 @@ void FillCatalogue() {
     M::pointRunTerrain = 1834.5f;
     M::pointHeroTerrain = -12.25f;
     M::listCodeTerrain = "A00;A01;B03;B04;C02;A00;A07;B01;C05;C06;A02;A03;B08;B09;C01;A05";
-    for (auto writer : {M::SaveScore, M::SaveCoin, M::SaveKey, M::SaveSkis, M::SaveHeadStart, M::SaveScoreBooster,
-                        M::SaveBodyHero, M::SaveSkisHero, M::SaveLevelRocket, M::SaveLevelPower, M::SaveLevelMagnet,
-                        M::SaveLevelXPoint, M::SaveLevelCable, M::SaveLevelSkis, M::SaveListHeroUnlock,
-                        M::SaveListSkisUnlock, M::SaveSettingValue, M::SaveCheckLanguage, M::SaveBonusFacebook,
-                        M::SaveBonusWinFirst, M::SaveNetworkNamePlay, M::SaveNetworkNameRoom, M::SaveGameGuide,
-                        M::SaveRateGame, M::SaveCheckInviteFB, M::SaveDataMissions, M::SaveDataChallenge,
-                        M::SaveDataMissionsOld, M::SaveDataChallengeOld, M::SaveIndexTypeTerrain,
-                        M::SaveIndexRunTerrain, M::SavePointRunTerrain, M::SavePointHeroTerrain, M::SaveCodeRunTerrain})
+    for (auto writer : {M::SaveScore,
+                        M::SaveCoin,
+                        M::SaveKey,
+                        M::SaveSkis,
+                        M::SaveHeadStart,
+                        M::SaveScoreBooster,
+                        M::SaveBodyHero,
+                        M::SaveSkisHero,
+                        M::SaveLevelRocket,
+                        M::SaveLevelPower,
+                        M::SaveLevelMagnet,
+                        M::SaveLevelXPoint,
+                        M::SaveLevelCable,
+                        M::SaveLevelSkis,
+                        M::SaveListHeroUnlock,
+                        M::SaveListSkisUnlock,
+                        M::SaveSettingValue,
+                        M::SaveCheckLanguage,
+                        M::SaveBonusFacebook,
+                        M::SaveBonusWinFirst,
+                        M::SaveNetworkNamePlay,
+                        M::SaveNetworkNameRoom,
+                        M::SaveGameGuide,
+                        M::SaveRateGame,
+                        M::SaveCheckInviteFB,
+                        M::SaveDataMissions,
+                        M::SaveDataChallenge,
+                        M::SaveDataMissionsOld,
+                        M::SaveDataChallengeOld,
+                        M::SaveIndexTypeTerrain,
+                        M::SaveIndexRunTerrain,
+                        M::SavePointRunTerrain,
+                        M::SavePointHeroTerrain,
+                        M::SaveCodeRunTerrain})
         writer();
     M::SaveNewDateTime("GetSkis");
     M::SaveNewDateTime("GetKey");

@@ -23,7 +23,8 @@ tb::GameObject* BuildRig(tb::Engine& engine) {
         spine = engine.CreateObject("Spine" + std::to_string(i), spine);
         if (i % 2 == 1 && i < 11) {
             tb::GameObject* limb = spine;
-            for (int j = 0; j < 12; ++j) limb = engine.CreateObject("Limb" + std::to_string(i) + "_" + std::to_string(j), limb);
+            for (int j = 0; j < 12; ++j)
+                limb = engine.CreateObject("Limb" + std::to_string(i) + "_" + std::to_string(j), limb);
         }
     }
     return root;
@@ -35,7 +36,8 @@ void BM_CoinSound(benchmark::State& state) {
     tb::GameObject* pool = engine.CreateObject("Pool");
     tb::Modules::audioSource.clear();
     for (int i = 0; i < 8; ++i)
-        tb::Modules::audioSource.emplace_back(engine.CreateObject("P" + std::to_string(i), pool)->AddComponent<tb::AudioSource>());
+        tb::Modules::audioSource.emplace_back(
+            engine.CreateObject("P" + std::to_string(i), pool)->AddComponent<tb::AudioSource>());
     auto coin = std::make_shared<tb::AudioClip>();
     coin->samples.assign(13230, 0);  // 0.3 s, as the coin clip
     for (auto _ : state) {
@@ -63,7 +65,8 @@ void BM_TimerPanelRestart(benchmark::State& state) {
     tb::Modules::containMesItems = engine.CreateObject("MesItems");
     tb::Modules::panelShowEatItemsLeft = engine.Template("panelShowEatItemsLeft");
     tb::Modules::panelShowEatItemsRight = engine.Template("panelShowEatItemsRight");
-    for (tb::TypeItems kind : {tb::TypeItems::sneaker, tb::TypeItems::magnet, tb::TypeItems::xpoint, tb::TypeItems::hoverboard})
+    for (tb::TypeItems kind :
+         {tb::TypeItems::sneaker, tb::TypeItems::magnet, tb::TypeItems::xpoint, tb::TypeItems::hoverboard})
         tb::Modules::SetPanelShowItem(kind, tb::Sprite{});
     for (auto _ : state) tb::Modules::SetPanelShowItem(tb::TypeItems::hoverboard, tb::Sprite{});
     tb::Modules::containMesItems = nullptr;

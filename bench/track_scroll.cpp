@@ -23,7 +23,8 @@ public:
     RunWorld() : engine_(TB_ASSETS_DIR) {
         tb::Log::SetQuiet(true);
         engine_.AddAssetRoot(TB_GENERATED_ASSETS_DIR);
-        engine_.LoadSceneFromJson("Loading", tb::Json::parse(R"({"objects": [{"name": "PoolTerrains", "survives": true,
+        engine_.LoadSceneFromJson("Loading",
+                                  tb::Json::parse(R"({"objects": [{"name": "PoolTerrains", "survives": true,
             "components": [{"type": "CreatePoolTerrains", "fileScenes": "track/Scenes.json"}]}]})"));
         tb::Modules::poolTerrains = engine_.Find("PoolTerrains");
         auto* pool = tb::Modules::poolTerrains->GetComponent<tb::CreatePoolTerrains>();

@@ -4,9 +4,8 @@
 // avatar under 5 ms; a 2048x2048 JPEG (a 2048x2048 PNG this noisy is past the 2 MB limit) is
 // measured, not targeted.
 
-#include <benchmark/benchmark.h>
-
 #include <arpa/inet.h>
+#include <benchmark/benchmark.h>
 #include <netinet/in.h>
 #include <stb/stb_image_write.h>
 #include <sys/socket.h>
@@ -27,14 +26,17 @@ void Append(void* context, void* data, int size) {
 
 // A photo-like picture: smooth gradients with some noise, so the encoders work as on real avatars.
 std::vector<unsigned char> Pixels(int side, int channels) {
-    std::vector<unsigned char> p(static_cast<size_t>(side) * static_cast<size_t>(side) * static_cast<size_t>(channels));
+    std::vector<unsigned char> p(static_cast<size_t>(side) * static_cast<size_t>(side) *
+                                 static_cast<size_t>(channels));
     unsigned seed = 12345;
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x)
             for (int c = 0; c < channels; ++c) {
                 seed = seed * 1103515245u + 12345u;
-                const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(side) + static_cast<size_t>(x)) *
-                                     static_cast<size_t>(channels) + static_cast<size_t>(c);
+                const size_t i =
+                    (static_cast<size_t>(y) * static_cast<size_t>(side) + static_cast<size_t>(x)) *
+                        static_cast<size_t>(channels) +
+                    static_cast<size_t>(c);
                 p[i] = static_cast<unsigned char>((x * (c + 1) + y * 2 + static_cast<int>(seed >> 28)) & 255);
             }
     return p;
@@ -43,8 +45,10 @@ std::vector<unsigned char> Pixels(int side, int channels) {
 std::string Encode(bool png, int side) {
     std::string out;
     const auto pixels = Pixels(side, png ? 4 : 3);
-    if (png) stbi_write_png_to_func(Append, &out, side, side, 4, pixels.data(), side * 4);
-    else stbi_write_jpg_to_func(Append, &out, side, side, 3, pixels.data(), 85);
+    if (png)
+        stbi_write_png_to_func(Append, &out, side, side, 4, pixels.data(), side * 4);
+    else
+        stbi_write_jpg_to_func(Append, &out, side, side, 3, pixels.data(), 85);
     return out;
 }
 
@@ -54,13 +58,18 @@ void BM_DecodePicture(benchmark::State& state) {
     const std::string file = Encode(png, side);
     for (auto _ : state) {
         std::string error;
-        auto picture = tb::PictureDecoder::Decode(reinterpret_cast<const uint8_t*>(file.data()), file.size(), error);
+        auto picture =
+            tb::PictureDecoder::Decode(reinterpret_cast<const uint8_t*>(file.data()), file.size(), error);
         benchmark::DoNotOptimize(picture);
         if (!picture) state.SkipWithError(error.c_str());
     }
     state.SetLabel(std::string(png ? "png " : "jpeg ") + std::to_string(file.size() / 1024) + " KiB");
 }
-BENCHMARK(BM_DecodePicture)->ArgNames({"png", "side"})->Args({1, 256})->Args({0, 256})->Args({0, 2048})
+BENCHMARK(BM_DecodePicture)
+    ->ArgNames({"png", "side"})
+    ->Args({1, 256})
+    ->Args({0, 256})
+    ->Args({0, 2048})
     ->Unit(benchmark::kMillisecond);
 
 // Requests to a listening socket that never accepts: connected, sent, waiting for an answer.

@@ -52,15 +52,18 @@ void FinishGuide() {
 void ButtonItemBuy::Update() {
     if (Modules::statusGame != StatusGame::play) return;
     const InputState& input = engine().input();
-    if ((codeItem == kHeadStart && input.GetKeyDown(Key::h)) || (codeItem == kScoreBooster && input.GetKeyDown(Key::b)))
+    if ((codeItem == kHeadStart && input.GetKeyDown(Key::h)) ||
+        (codeItem == kScoreBooster && input.GetKeyDown(Key::b)))
         ClickButton();
 }
 
 void ButtonItemBuy::ClickButton() {
     Modules::PlayAudioClipFree(Modules::audioButton, false);
     if (Modules::statusGame != StatusGame::play) return;
-    if (codeItem == kHeadStart) UseHeadStart();
-    else if (codeItem == kScoreBooster) UseScoreBooster();
+    if (codeItem == kHeadStart)
+        UseHeadStart();
+    else if (codeItem == kScoreBooster)
+        UseScoreBooster();
 }
 
 void ButtonItemBuy::UseHeadStart() {
@@ -116,7 +119,8 @@ void ButtonItemBuy::AddForeDown() {
 
 void ButtonItemBuy::Describe(TypeDescriber<ButtonItemBuy>& d) {
     d.Field("codeItem", &ButtonItemBuy::codeItem);
-    d.Operation("ClickButton", &ButtonItemBuy::ClickButton).Operation("AddForeDown", &ButtonItemBuy::AddForeDown);
+    d.Operation("ClickButton", &ButtonItemBuy::ClickButton)
+        .Operation("AddForeDown", &ButtonItemBuy::AddForeDown);
 }
 
 TB_COMPONENT(ButtonItemBuy)

@@ -6,7 +6,8 @@ namespace tb {
 
 void ButtonStatus::Apply(bool enabled) {
     if (auto* button = GetComponent<Selectable>()) button->interactable = enabled;
-    if (Image* background = myBackground.Get()) background->color = enabled ? enableColorBackground : disableColorBackground;
+    if (Image* background = myBackground.Get())
+        background->color = enabled ? enableColorBackground : disableColorBackground;
     const Color tint = enabled ? enableColorText : disableColorText;
     if (Text* label = myText.Get()) label->color = tint;
     if (Image* icon = myIcon.Get()) icon->color = tint;

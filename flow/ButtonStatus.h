@@ -14,7 +14,7 @@ namespace tb {
 class ButtonStatus : public Component {
 public:
     Handle<Image> myBackground;
-    Handle<Text> myText;  // may be empty
+    Handle<Text> myText;   // may be empty
     Handle<Image> myIcon;  // may be empty
     Color enableColorBackground;
     Color disableColorBackground;

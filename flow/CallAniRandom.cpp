@@ -19,7 +19,9 @@ void CallAniRandom::PlayAnimation() {
 
 void CallAniRandom::Describe(TypeDescriber<CallAniRandom>& d) {
     using C = CallAniRandom;
-    d.Field("myAnimator", &C::myAnimator).Field("nameTrigger", &C::nameTrigger).Field("timeRandom", &C::timeRandom);
+    d.Field("myAnimator", &C::myAnimator)
+        .Field("nameTrigger", &C::nameTrigger)
+        .Field("timeRandom", &C::timeRandom);
     d.Operation("PlayAnimation", &C::PlayAnimation);
 }
 

@@ -8,7 +8,9 @@
 namespace tb {
 namespace {
 
-Color Add(Color a, Color b, float sign) { return {a.r + sign * b.r, a.g + sign * b.g, a.b + sign * b.b, a.a + sign * b.a}; }
+Color Add(Color a, Color b, float sign) {
+    return {a.r + sign * b.r, a.g + sign * b.g, a.b + sign * b.b, a.a + sign * b.a};
+}
 
 }  // namespace
 

@@ -16,7 +16,7 @@ namespace tb {
 
 class EffectUpScore : public Component {
 public:
-    int timeEffect = 10;  // steps of the count-up
+    int timeEffect = 10;                                 // steps of the count-up
     Color colorEffect{1, 0.92156863f, 0.015686275f, 1};  // the tint at the peak
     int addSizeFont = 5;
     int timeHalfEffect = 5;  // steps of each half: timeEffect / 2 from the start

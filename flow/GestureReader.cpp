@@ -6,11 +6,16 @@ namespace tb {
 
 std::string_view SwipeDirectionName(SwipeDirection direction) {
     switch (direction) {
-        case SwipeDirection::left: return "left";
-        case SwipeDirection::right: return "right";
-        case SwipeDirection::up: return "up";
-        case SwipeDirection::down: return "down";
-        case SwipeDirection::none: break;
+        case SwipeDirection::left:
+            return "left";
+        case SwipeDirection::right:
+            return "right";
+        case SwipeDirection::up:
+            return "up";
+        case SwipeDirection::down:
+            return "down";
+        case SwipeDirection::none:
+            break;
     }
     return "";
 }

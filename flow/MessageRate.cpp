@@ -28,7 +28,8 @@ std::string EncodeQueryValue(const std::string& value) {
 
 }  // namespace
 
-std::string MessageRate::DetailsAddress(const std::string& storeAddress, const std::string& packageIdentifier) {
+std::string MessageRate::DetailsAddress(const std::string& storeAddress,
+                                        const std::string& packageIdentifier) {
     std::string base = storeAddress;
     while (!base.empty() && base.back() == '/') base.pop_back();
     return base + "/store/apps/details?id=" + EncodeQueryValue(packageIdentifier);
@@ -43,16 +44,18 @@ void MessageRate::ReadSettings() {
                               ? &(*settings)["MessageRate"]
                               : nullptr;
     if (!section || !section->is_object()) {
-        Log::Error(std::string("MessageRate: ") + kSettingsFile + " is missing or has no MessageRate section; " +
-                   "the built-in store address applies");
+        Log::Error(std::string("MessageRate: ") + kSettingsFile +
+                   " is missing or has no MessageRate section; " + "the built-in store address applies");
         return;
     }
-    for (auto [key, field] : {std::pair{"storeAddress", &storeAddress}, std::pair{"packageIdentifier", &packageIdentifier}}) {
+    for (auto [key, field] :
+         {std::pair{"storeAddress", &storeAddress}, std::pair{"packageIdentifier", &packageIdentifier}}) {
         auto it = section->find(key);
         if (it != section->end() && it->is_string() && !it->get<std::string>().empty()) {
             *field = it->get<std::string>();
         } else {
-            Log::Error(std::string("MessageRate: ") + kSettingsFile + " has no text " + key + "; the built-in one applies");
+            Log::Error(std::string("MessageRate: ") + kSettingsFile + " has no text " + key +
+                       "; the built-in one applies");
         }
     }
 }
@@ -77,9 +80,7 @@ void MessageRate::ButtonRateClick() {
 
 void MessageRate::Describe(TypeDescriber<MessageRate>& d) {
     using M = MessageRate;
-    d.Field("textTitle", &M::textTitle)
-        .Field("textNote", &M::textNote)
-        .Field("textButton", &M::textButton);
+    d.Field("textTitle", &M::textTitle).Field("textNote", &M::textNote).Field("textButton", &M::textButton);
     d.Operation("StartShowMessage", &M::StartShowMessage)
         .Operation("ButtonCloseClick", &M::ButtonCloseClick)
         .Operation("ButtonRateClick", &M::ButtonRateClick);

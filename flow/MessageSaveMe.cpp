@@ -34,7 +34,8 @@ void MessageSaveMe::FixedUpdate() {
         return;
     }
     tunTime += 1;
-    const float fill = totalTime > 0 ? 1.0f - static_cast<float>(tunTime) / static_cast<float>(totalTime) : 0.0f;
+    const float fill =
+        totalTime > 0 ? 1.0f - static_cast<float>(tunTime) / static_cast<float>(totalTime) : 0.0f;
     if (iconCooldown) iconCooldown->fillAmount = std::clamp(fill, 0.0f, 1.0f);
 }
 
@@ -60,8 +61,10 @@ void MessageSaveMe::PanelOutsideClick() {
 
 void MessageSaveMe::EndRun() {
     mesShow = false;
-    if (Modules::bonusFirst < 1) Modules::ShowBonusFirst();
-    else Modules::HandleGameOver();
+    if (Modules::bonusFirst < 1)
+        Modules::ShowBonusFirst();
+    else
+        Modules::HandleGameOver();
     gameObject()->SetActive(false);
 }
 

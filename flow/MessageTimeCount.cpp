@@ -15,7 +15,9 @@ void MessageTimeCount::StartCount() {
     UpdateCountTime* count = digit ? digit->GetComponent<UpdateCountTime>() : nullptr;
     if (!count) {
         // Nothing would count down and give the time back: resume now rather than freeze for good.
-        Log::Error("MessageTimeCount: the digit effect is missing or has no UpdateCountTime; the game resumes at once");
+        Log::Error(
+            "MessageTimeCount: the digit effect is missing or has no UpdateCountTime; the game resumes at "
+            "once");
         if (digit) engine().Destroy(digit);
         Time::SetTimeScale(1);
         gameObject()->SetActive(false);

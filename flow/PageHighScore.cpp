@@ -57,7 +57,8 @@ void PageHighScore::Update() {
         const Vec3 to = pointShowHero - t.position();
         const float distance = to.Length();
         const float step = speedMove * Time::deltaTime();
-        t.SetPosition(distance <= step || distance <= 0 ? pointShowHero : t.position() + to * (step / distance));
+        t.SetPosition(distance <= step || distance <= 0 ? pointShowHero
+                                                        : t.position() + to * (step / distance));
     }
     if (dialog::BackKeyDown(*gameObject(), openedFrame_)) TapToContinue();
 }

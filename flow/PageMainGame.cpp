@@ -114,7 +114,9 @@ void PageMainGame::ResetGame() {
     page::SetShown(rateBox, false);
     page::SetShown(containUIMenu, true);
     page::SetShown(containUIPlay, false);
-    if (textCoinPlay) textCoinPlay->text = std::to_string(0);  // not a literal: GCC 12 misreads that assignment (-Wrestrict)
+    if (textCoinPlay)
+        textCoinPlay->text =
+            std::to_string(0);  // not a literal: GCC 12 misreads that assignment (-Wrestrict)
 
     Modules::PlayAudioClipLoop(Modules::audioBackgrond, gameObject());
 
@@ -189,8 +191,10 @@ void PageMainGame::CreateCharacters() {
     if (policeCar) {
         if (carPolice) engine().Destroy(carPolice.Get());
         auto* track = GetComponent<TerrainController>();
-        GameObject* chunk = track && !track->listShowTerrain.empty() ? track->listShowTerrain.front().Get() : nullptr;
-        carPolice = engine().Instantiate(*policeCar, pointPoliceCar + Vec3{0, h, 0}, Quat::Identity(), nullptr);
+        GameObject* chunk =
+            track && !track->listShowTerrain.empty() ? track->listShowTerrain.front().Get() : nullptr;
+        carPolice =
+            engine().Instantiate(*policeCar, pointPoliceCar + Vec3{0, h, 0}, Quat::Identity(), nullptr);
         if (carPolice && chunk) carPolice->SetParent(chunk, true);
         if (carPolice && !chunk) carPolice->SetParent(containMainGame.Get(), true);
     }
@@ -202,8 +206,8 @@ void PageMainGame::CreateCharacters() {
     if (createEnemyLeft) engine().Destroy(createEnemyLeft.Get());
     createEnemyLeft = nullptr;
     if (enemyLeft) {
-        createEnemyLeft = engine().Instantiate(*enemyLeft, pointStartEnemyLeft + Vec3{0, h, 0}, Quat::Identity(),
-                                               containMainGame.Get());
+        createEnemyLeft = engine().Instantiate(*enemyLeft, pointStartEnemyLeft + Vec3{0, h, 0},
+                                               Quat::Identity(), containMainGame.Get());
         page::PlayClip(createEnemyLeft.Get(), aniEnemyIdle);
     }
 }
@@ -234,13 +238,15 @@ Json PageMainGame::DumpPage() const {
 }
 
 Json PageMainGame::EmptyPageDump() {
-    return {{"menuShown", false}, {"hudShown", false}, {"guideShown", false}, {"guideText", nullptr},
-            {"score", nullptr}, {"coins", nullptr}, {"startAnimation", false}, {"swipeThreshold", nullptr},
-            {"boostButtons", 0}};
+    return {{"menuShown", false},      {"hudShown", false},         {"guideShown", false},
+            {"guideText", nullptr},    {"score", nullptr},          {"coins", nullptr},
+            {"startAnimation", false}, {"swipeThreshold", nullptr}, {"boostButtons", 0}};
 }
 
 void PageMainGame::Describe(TypeDescriber<PageMainGame>& d) {
     using P = PageMainGame;
+// One field a name, laid out by hand in the groups of the page.
+// clang-format off
 #define TB_PAGE_FIELD(name) d.Field(#name, &P::name);
     TB_PAGE_FIELD(containMainGame) TB_PAGE_FIELD(containHeroConstruct) TB_PAGE_FIELD(containAchievement)
     TB_PAGE_FIELD(containShopItem) TB_PAGE_FIELD(containHighScore) TB_PAGE_FIELD(containOpenBox)
@@ -277,13 +283,16 @@ void PageMainGame::Describe(TypeDescriber<PageMainGame>& d) {
     TB_PAGE_FIELD(createEnemyLeft) TB_PAGE_FIELD(carPolice) TB_PAGE_FIELD(pointHeroTarget)
     TB_PAGE_FIELD(pointEnemyLeftTarget) TB_PAGE_FIELD(statusRecord) TB_PAGE_FIELD(speedAniStart)
 #undef TB_PAGE_FIELD
-    d.Operation("ClickPlayGame", &P::ClickPlayGame).Operation("StartMainGame", &P::StartMainGame);
+        // clang-format on
+        d.Operation("ClickPlayGame", &P::ClickPlayGame)
+            .Operation("StartMainGame", &P::StartMainGame);
     d.Operation("ResetGame", &P::ResetGame).Operation("CheckTapNow", &P::CheckTapNow);
     d.Operation("InputButtonDown", &P::InputButtonDown).Operation("InputButtonStay", &P::InputButtonStay);
     d.Operation("InputButtonUp", &P::InputButtonUp).Operation("ResetDoubleTap", &P::ResetDoubleTap);
     d.Operation("ReCreateButtonItemBuys", &P::ReCreateButtonItemBuys);
     d.Operation("ShowMissionsChallenge", &P::ShowMissionsChallenge);
-    d.Operation("ButtonRankingClick", &P::ButtonRankingClick).Operation("ButtonHeroClick", &P::ButtonHeroClick);
+    d.Operation("ButtonRankingClick", &P::ButtonRankingClick)
+        .Operation("ButtonHeroClick", &P::ButtonHeroClick);
     d.Operation("ButtonShopClick", &P::ButtonShopClick).Operation("ButtonOnlineClick", &P::ButtonOnlineClick);
     d.Operation("ButtonSkisMenuClick", &P::ButtonSkisMenuClick);
     d.Operation("ButtonKeyMenuClick", &P::ButtonKeyMenuClick);
@@ -291,18 +300,21 @@ void PageMainGame::Describe(TypeDescriber<PageMainGame>& d) {
     d.Operation("ButtonChallengeClick", &P::ButtonChallengeClick);
     d.Operation("ButtonSettingClick", &P::ButtonSettingClick);
     d.Operation("ButtonPauseGameClick", &P::ButtonPauseGameClick);
-    d.Operation("ButtonRateClick", &P::ButtonRateClick).Operation("ButtonShareFacebook", &P::ButtonShareFacebook);
+    d.Operation("ButtonRateClick", &P::ButtonRateClick)
+        .Operation("ButtonShareFacebook", &P::ButtonShareFacebook);
     d.Operation("ButtonInviteFacebook", &P::ButtonInviteFacebook);
     d.Operation("ButtonViewAdsClick", &P::ButtonViewAdsClick).Operation("CallReward", &P::CallReward);
     d.Operation("ShowRateBox", &P::ShowRateBox);
     d.Operation("EffectAddSkisKeys", &P::EffectAddSkisKeys);
-    d.Operation("UpdateNewTotalSkis", &P::UpdateNewTotalSkis).Operation("UpdateNewTotalKey", &P::UpdateNewTotalKey);
+    d.Operation("UpdateNewTotalSkis", &P::UpdateNewTotalSkis)
+        .Operation("UpdateNewTotalKey", &P::UpdateNewTotalKey);
     d.Operation("UpdateKeys", &P::UpdateKeys).Operation("UpdateNeedKeys", &P::UpdateNeedKeys);
     d.Operation("ChangeAllLanguage", &P::ChangeAllLanguage);
     d.Operation("ButtonRecord", &P::ButtonRecord).Operation("ButtonStopRecord", &P::ButtonStopRecord);
     d.Operation("ButtonUploadVideo", &P::ButtonUploadVideo);
     d.Operation("HideCarPolice", &P::HideCarPolice).Operation("CheckAvatarEnemy", &P::CheckAvatarEnemy);
-    d.Operation("UpdateAvatarEnemy", &P::UpdateAvatarEnemy).Operation("AudoHideChallenge", &P::AudoHideChallenge);
+    d.Operation("UpdateAvatarEnemy", &P::UpdateAvatarEnemy)
+        .Operation("AudoHideChallenge", &P::AudoHideChallenge);
 }
 
 TB_COMPONENT(PageMainGame)

@@ -57,21 +57,21 @@ public:
     Handle<GameObject> containMainGame, containHeroConstruct, containAchievement, containShopItem,
         containHighScore, containOpenBox, containUIMenu, containUIPlay;
     // ---- HUD and menu texts
-    Handle<Text> textTotalSkis, textTotalKeys, textCoinPlay, textScorePlay, textXPointPlay, textHighScore, textSkis,
-        textKey, textNeedKeys, textTotalKeySave;
+    Handle<Text> textTotalSkis, textTotalKeys, textCoinPlay, textScorePlay, textXPointPlay, textHighScore,
+        textSkis, textKey, textNeedKeys, textTotalKeySave;
     // ---- HUD panels and effect parents
     Handle<GameObject> containMesItems, containButtonBuy, containEffectAddPoint, panelShowEatItemsLeft,
         panelShowEatItemsRight, panelShowBuyItems, panelEffectAddPoint, panelHighScoreNow, panelViewEnemy,
-        panelGameGuide, panelMissions, panelChallenge, panelBonus, panelCrackGlass, panelFakeCity, panelBGEffectBonus,
-        panelTextEffectBonus, panelTextEffectWinLose, parentResultOnline, parentSkis, parentKey, butShareVideo,
-        buttonPause;
+        panelGameGuide, panelMissions, panelChallenge, panelBonus, panelCrackGlass, panelFakeCity,
+        panelBGEffectBonus, panelTextEffectBonus, panelTextEffectWinLose, parentResultOnline, parentSkis,
+        parentKey, butShareVideo, buttonPause;
     // ---- Particle effects and the item models shown on the hero
     Handle<ParticleSystem> parSpeedFly, parReborn, parSkisCollider;
     Handle<GameObject> itemShoeLeft, itemShoeRight, itemMagnet, itemRocket, itemCable;
     // ---- Dialogs
-    Handle<GameObject> mesSaveMeBox, mesPauseGame, mesCountTime, mesNotEnoughKey, mesSetting, getSkisBox, getKeysBox,
-        missionsBox, challengeBox, listLanguageBox, rateBox, shareFBBox, inviteFBBox, networkBox, roomBox,
-        bonusFirstBox, findOpponentsBox, resultOnlineBox;
+    Handle<GameObject> mesSaveMeBox, mesPauseGame, mesCountTime, mesNotEnoughKey, mesSetting, getSkisBox,
+        getKeysBox, missionsBox, challengeBox, listLanguageBox, rateBox, shareFBBox, inviteFBBox, networkBox,
+        roomBox, bonusFirstBox, findOpponentsBox, resultOnlineBox;
     // ---- Characters
     Handle<GameObject> enemyLeft;  // chaser template
     Vec3 pointStartEnemyLeft;
@@ -105,7 +105,7 @@ public:
     Handle<GameObject> createEnemyLeft;
     Handle<GameObject> carPolice;
     Vec3 pointHeroTarget, pointEnemyLeftTarget;
-    int statusRecord = 0;  // 0 not recording, 1 recording, 2 paused
+    int statusRecord = 0;        // 0 not recording, 1 recording, 2 paused
     float speedAniStart = 7.5f;  // units a second of hero and chaser in the start animation
 
     static PageMainGameHooks& hooks();

@@ -29,16 +29,26 @@ const PointerEventData* CurrentPointer(const Engine& engine) {
 
 void UseSkis(GameObject* hero) {
     if (!hero) return;
-    if (!page::CallOperation(hero, "UseSkis")) Log::Warning("PageMainGame: the hero cannot take the hoverboard yet");
+    if (!page::CallOperation(hero, "UseSkis"))
+        Log::Warning("PageMainGame: the hero cannot take the hoverboard yet");
 }
 
 void Send(HeroController& hero, SwipeDirection direction, bool checkMoreMove) {
     switch (direction) {
-        case SwipeDirection::left: hero.MoveLeft(checkMoreMove); break;
-        case SwipeDirection::right: hero.MoveRight(checkMoreMove); break;
-        case SwipeDirection::up: hero.MoveUp(checkMoreMove); break;
-        case SwipeDirection::down: hero.MoveDown(checkMoreMove); break;
-        case SwipeDirection::none: break;
+        case SwipeDirection::left:
+            hero.MoveLeft(checkMoreMove);
+            break;
+        case SwipeDirection::right:
+            hero.MoveRight(checkMoreMove);
+            break;
+        case SwipeDirection::up:
+            hero.MoveUp(checkMoreMove);
+            break;
+        case SwipeDirection::down:
+            hero.MoveDown(checkMoreMove);
+            break;
+        case SwipeDirection::none:
+            break;
     }
 }
 
@@ -65,8 +75,8 @@ void PageMainGame::TouchDown(Vec2 position) {
 }
 
 void PageMainGame::TouchHeld(Vec2 position) {
-    SwipeCommand command = gestures.Held(position, ScreenSize(engine()), {minSwipeDistX, minSwipeDistY},
-                                         Modules::KTCScenes);
+    SwipeCommand command =
+        gestures.Held(position, ScreenSize(engine()), {minSwipeDistX, minSwipeDistY}, Modules::KTCScenes);
     if (command.direction == SwipeDirection::none) return;
     // The hero ignores commands outside play itself.
     if (HeroController* hero = Hero()) Send(*hero, command.direction, command.checkMoreMove);
@@ -88,7 +98,8 @@ void PageMainGame::ReadBackKey() {
     if (!engine().input().GetKeyDown(Key::back) || AnyDialogOpen()) return;
     if (Modules::statusGame == StatusGame::play) {
         ButtonPauseGameClick();
-    } else if (Modules::statusGame == StatusGame::menu && containMainGame && containMainGame->activeInHierarchy()) {
+    } else if (Modules::statusGame == StatusGame::menu && containMainGame &&
+               containMainGame->activeInHierarchy()) {
         // Another page in front of the menu answers the back key itself.
         ButtonSettingClick();
     }
@@ -109,8 +120,8 @@ void PageMainGame::ReadKeys() {
 bool PageMainGame::AnyDialogOpen() const {
     for (const Handle<GameObject>* dialog :
          {&mesSetting, &mesPauseGame, &mesSaveMeBox, &mesNotEnoughKey, &getSkisBox, &getKeysBox, &missionsBox,
-          &challengeBox, &listLanguageBox, &mesCountTime, &rateBox, &shareFBBox, &inviteFBBox, &networkBox, &roomBox,
-          &findOpponentsBox, &bonusFirstBox, &resultOnlineBox}) {
+          &challengeBox, &listLanguageBox, &mesCountTime, &rateBox, &shareFBBox, &inviteFBBox, &networkBox,
+          &roomBox, &findOpponentsBox, &bonusFirstBox, &resultOnlineBox}) {
         if (*dialog && (*dialog)->activeSelf()) return true;
     }
     return false;

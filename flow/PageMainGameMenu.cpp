@@ -19,7 +19,8 @@ const std::string& TextOf(const TextList& list) {
 }
 
 void SetTriggerOn(GameObject* object, const char* trigger) {
-    if (Animator* animator = object ? object->GetComponent<Animator>() : nullptr) animator->SetTrigger(trigger);
+    if (Animator* animator = object ? object->GetComponent<Animator>() : nullptr)
+        animator->SetTrigger(trigger);
 }
 
 void PlayButtonSound() { Modules::PlayAudioClipFree(Modules::audioButton, false); }
@@ -164,7 +165,8 @@ void PageMainGame::ButtonInviteFacebook() {
         return;
     }
     if (hooks().openAppRequest) {
-        hooks().openAppRequest(TextOf(AllLanguages::menuMessageInvite), TextOf(AllLanguages::menuTitleInvite));
+        hooks().openAppRequest(TextOf(AllLanguages::menuMessageInvite),
+                               TextOf(AllLanguages::menuTitleInvite));
     } else {
         Log::Warning("PageMainGame: there is no social network to invite friends through");
     }

@@ -95,7 +95,8 @@ void PageMainGame::RunStartAnimation(float dt) {
             hero->transform().SetPosition(MoveTowards(hero->transform().position(), pointHeroTarget, step));
         }
         if (GameObject* chaser = createEnemyLeft.Get()) {
-            chaser->transform().SetPosition(MoveTowards(chaser->transform().position(), pointEnemyLeftTarget, step));
+            chaser->transform().SetPosition(
+                MoveTowards(chaser->transform().position(), pointEnemyLeftTarget, step));
         }
         runTimeAniStart += dt;
         return;
@@ -153,7 +154,8 @@ void PageMainGame::CreateButtonItemBuys() {
         if (Animator* animator = button->GetComponent<Animator>()) animator->SetTrigger("TriOpen");
     };
     if (heads) make("headStart", Modules::iconHeadStart, Modules::totalHeadStart, 0);
-    if (boosters) make("scoreBooster", Modules::iconScoreBooster, Modules::totalScoreBooster, heads ? 120.0f : 0.0f);
+    if (boosters)
+        make("scoreBooster", Modules::iconScoreBooster, Modules::totalScoreBooster, heads ? 120.0f : 0.0f);
     Modules::SetAllowHoverbike(false);
 }
 
@@ -192,7 +194,8 @@ void PageMainGame::UpdateAvatarEnemy() {
     Text* name = ChildComponent<Text>(panelHighScoreNow.Get(), "TextHighScore");
     if (!Modules::fbHighScore.empty()) {
         // The friend lists come from the social network side by side; a short one is left out.
-        if (!Modules::fbAvatarEnemy.empty() && avatar) StartRoutine(DownloadAvatar(Modules::fbAvatarEnemy.back(), avatar));
+        if (!Modules::fbAvatarEnemy.empty() && avatar)
+            StartRoutine(DownloadAvatar(Modules::fbAvatarEnemy.back(), avatar));
         if (!Modules::fbNameEnemy.empty() && name) name->text = UpperCase(Modules::fbNameEnemy.back());
         Modules::totalScoreNow = Modules::fbHighScore.back();
         return;

@@ -74,7 +74,8 @@ void ADSController::LoadSettingsFile() {
     std::ifstream in(path);
     Json settings = Json::parse(in, nullptr, false, true);
     if (settings.is_discarded()) {
-        Log::Error("ADSController: " + settingsFile + " is not valid JSON; the advert units stay as the scene sets them");
+        Log::Error("ADSController: " + settingsFile +
+                   " is not valid JSON; the advert units stay as the scene sets them");
         return;
     }
     ApplySettings(settings, settingsFile);
@@ -88,16 +89,21 @@ bool ADSController::ApplySettings(const Json& settings, const std::string& where
     bool ok = true;
     if (auto it = settings.find("ADSController"); it != settings.end() && it->is_object()) {
         for (auto [key, field] : std::initializer_list<std::pair<const char*, std::string*>>{
-                 {"bannerAndroid", &bannerAndroid}, {"bannerIOS", &bannerIOS},
-                 {"interstitialAndroid", &interstitialAndroid}, {"interstitialIOS", &interstitialIOS},
-                 {"nativeAndroid", &nativeAndroid}, {"nativeIOS", &nativeIOS},
-                 {"rewardAndroid", &rewardAndroid}, {"rewardIOS", &rewardIOS}}) {
+                 {"bannerAndroid", &bannerAndroid},
+                 {"bannerIOS", &bannerIOS},
+                 {"interstitialAndroid", &interstitialAndroid},
+                 {"interstitialIOS", &interstitialIOS},
+                 {"nativeAndroid", &nativeAndroid},
+                 {"nativeIOS", &nativeIOS},
+                 {"rewardAndroid", &rewardAndroid},
+                 {"rewardIOS", &rewardIOS}}) {
             auto v = it->find(key);
             if (v == it->end()) continue;
             if (v->is_string()) {
                 *field = v->get<std::string>();
             } else {
-                Log::Error("ADSController: " + where + ": \"" + key + "\" is not a text; it stays \"" + *field + "\"");
+                Log::Error("ADSController: " + where + ": \"" + key + "\" is not a text; it stays \"" +
+                           *field + "\"");
                 ok = false;
             }
         }
@@ -197,7 +203,8 @@ void ADSController::ShowRewardBasedVideo() {
 void ADSController::RequestNativeExpressAdView(const UIRect&) {
     if (nativeState == AdsState::Loading || nativeState == AdsState::Loaded) return;
     if (nativeExpressAdView) Service().Destroy(nativeExpressAdView);
-    nativeExpressAdView = Service().CreateNativeExpress(nativeAndroid, AdSize{320, 150, false}, AdPosition::top);
+    nativeExpressAdView =
+        Service().CreateNativeExpress(nativeAndroid, AdSize{320, 150, false}, AdPosition::top);
     Listen(nativeExpressAdView, AdFormat::nativeExpress);
     Service().Load(nativeExpressAdView, adRequest);
     nativeState = AdsState::Loading;
@@ -239,8 +246,8 @@ void ADSController::OnAdEvent(AdFormat format, AdEvent event) {
          &ADSController::HandleInterstitialOpened, nullptr, &ADSController::HandleInterstitialClosed, nullptr,
          &ADSController::HandleInterstitialLeftApplication},
         {&ADSController::HandleNativeExpressAdLoaded, &ADSController::HandleNativeExpresseAdFailedToLoad,
-         &ADSController::HandleNativeExpressAdOpened, nullptr, &ADSController::HandleNativeExpressAdClosed, nullptr,
-         &ADSController::HandleNativeExpressAdLeftApplication},
+         &ADSController::HandleNativeExpressAdOpened, nullptr, &ADSController::HandleNativeExpressAdClosed,
+         nullptr, &ADSController::HandleNativeExpressAdLeftApplication},
         {&ADSController::HandleRewardBasedVideoLoaded, &ADSController::HandleRewardBasedVideoFailedToLoad,
          &ADSController::HandleRewardBasedVideoOpened, &ADSController::HandleRewardBasedVideoStarted,
          &ADSController::HandleRewardBasedVideoClosed, &ADSController::HandleRewardBasedVideoRewarded,
@@ -249,13 +256,27 @@ void ADSController::OnAdEvent(AdFormat format, AdEvent event) {
     const Row& row = rows[static_cast<size_t>(format)];
     H handler = nullptr;
     switch (event) {
-        case AdEvent::loaded: handler = row.loaded; break;
-        case AdEvent::failedToLoad: handler = row.failed; break;
-        case AdEvent::opening: handler = row.opened; break;
-        case AdEvent::started: handler = row.started; break;
-        case AdEvent::closed: handler = row.closed; break;
-        case AdEvent::rewarded: handler = row.rewarded; break;
-        case AdEvent::leftApplication: handler = row.left; break;
+        case AdEvent::loaded:
+            handler = row.loaded;
+            break;
+        case AdEvent::failedToLoad:
+            handler = row.failed;
+            break;
+        case AdEvent::opening:
+            handler = row.opened;
+            break;
+        case AdEvent::started:
+            handler = row.started;
+            break;
+        case AdEvent::closed:
+            handler = row.closed;
+            break;
+        case AdEvent::rewarded:
+            handler = row.rewarded;
+            break;
+        case AdEvent::leftApplication:
+            handler = row.left;
+            break;
     }
     if (handler) (this->*handler)();
 }
@@ -317,7 +338,9 @@ void ADSController::HandleRewardBasedVideoRewarded() {
     Log::Info("Reward Based Video: Đã xem hoàn thành = Xử lý trả thưởng");
     CallBack(true);
 }
-void ADSController::HandleRewardBasedVideoLeftApplication() { Log::Info("Reward Based Video: Rời khỏi ứng dụng"); }
+void ADSController::HandleRewardBasedVideoLeftApplication() {
+    Log::Info("Reward Based Video: Rời khỏi ứng dụng");
+}
 
 // ---- Dump and description
 

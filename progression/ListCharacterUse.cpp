@@ -14,7 +14,8 @@ void ListCharacterUse::Start() {
 }
 
 void ListCharacterUse::Describe(TypeDescriber<ListCharacterUse>& d) {
-    d.Field("listHeroUse", &ListCharacterUse::listHeroUse).Field("listSkisUse", &ListCharacterUse::listSkisUse);
+    d.Field("listHeroUse", &ListCharacterUse::listHeroUse)
+        .Field("listSkisUse", &ListCharacterUse::listSkisUse);
 }
 
 TB_COMPONENT(ListCharacterUse)

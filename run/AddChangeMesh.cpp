@@ -8,7 +8,9 @@ void AddChangeMesh::Awake() {
     if (const GameObject* model = objectCheck.Get()) engine().Instantiate(*model, gameObject());
 }
 
-void AddChangeMesh::Describe(TypeDescriber<AddChangeMesh>& d) { d.Field("objectCheck", &AddChangeMesh::objectCheck); }
+void AddChangeMesh::Describe(TypeDescriber<AddChangeMesh>& d) {
+    d.Field("objectCheck", &AddChangeMesh::objectCheck);
+}
 
 TB_COMPONENT(AddChangeMesh)
 

@@ -16,17 +16,17 @@ namespace tb {
 
 class BarrierController final : public Component {
 public:
-    float lengthBarrier = 0;  // along z
-    int percentShow = 100;    // chance that it shows when its chunk is laid down
-    float speedMove = 0;      // z per physics step at speedGame 1; negative drives towards the hero
+    float lengthBarrier = 0;         // along z
+    int percentShow = 100;           // chance that it shows when its chunk is laid down
+    float speedMove = 0;             // z per physics step at speedGame 1; negative drives towards the hero
     Handle<GameObject> objectOther;  // shown when this one is not
     float farMoreHide = 0;           // how much further behind the hero it stays before it hides
     Handle<GameObject> listLights;   // switched on with the horn
     AudioClipRef audioHorn;
-    int percentPlay = 100;   // chance of the horn
-    float distancePlay = 70; // z at which the horn is decided
-    bool statusPlay = false; // the horn has been decided for this appearance
-    bool startNow = false;   // shown and allowed to drive
+    int percentPlay = 100;    // chance of the horn
+    float distancePlay = 70;  // z at which the horn is decided
+    bool statusPlay = false;  // the horn has been decided for this appearance
+    bool startNow = false;    // shown and allowed to drive
 
     void CallStart();
     void ResetBarrier() { startNow = false; }

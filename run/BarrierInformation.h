@@ -11,10 +11,10 @@
 namespace tb {
 
 enum class TypeBarrier : int {
-    normal = 0,       // its top can be landed on, its front crashes
-    alwaysFall = 1,   // every contact that is not from a side wall is a front hit
-    neverFall = 2,    // a surface: a contact near the hero's lane counts as from below
-    slowSpeed = 3,    // a contact only slows the hero down
+    normal = 0,      // its top can be landed on, its front crashes
+    alwaysFall = 1,  // every contact that is not from a side wall is a front hit
+    neverFall = 2,   // a surface: a contact near the hero's lane counts as from below
+    slowSpeed = 3,   // a contact only slows the hero down
 };
 
 enum class TypeFalling : int {
@@ -36,9 +36,9 @@ public:
     bool supportSkis = false;  // a hoverboard rider rides along this side instead of bumping
     TypeBarrier typeBarrier = TypeBarrier::normal;
     TypeFalling typeFalling = TypeFalling::back;
-    bool isWallLeft = false;   // front and bottom contacts count as a bump on the hero's left
+    bool isWallLeft = false;  // front and bottom contacts count as a bump on the hero's left
     bool isWallRight = false;
-    bool neverDestroy = false;  // survives clearances and counts as ground
+    bool neverDestroy = false;         // survives clearances and counts as ground
     Handle<GameObject> parentBarrier;  // what is hidden when the obstacle is cleared; empty: itself
 
     void Awake() override;

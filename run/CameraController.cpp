@@ -23,7 +23,8 @@ float NearestTurn(float current, float target) {
 }
 
 Vec3 NearestTurn(Vec3 current, Vec3 target) {
-    return {NearestTurn(current.x, target.x), NearestTurn(current.y, target.y), NearestTurn(current.z, target.z)};
+    return {NearestTurn(current.x, target.x), NearestTurn(current.y, target.y),
+            NearestTurn(current.z, target.z)};
 }
 
 Json Vec(Vec3 v) { return Json::array({v.x, v.y, v.z}); }
@@ -145,7 +146,10 @@ Json CameraController::DumpCamera() const {
 }
 
 Json CameraController::EmptyCameraDump() {
-    return {{"position", nullptr}, {"angles", nullptr}, {"timeFollow", nullptr}, {"mesStartFollow", nullptr},
+    return {{"position", nullptr},
+            {"angles", nullptr},
+            {"timeFollow", nullptr},
+            {"mesStartFollow", nullptr},
             {"allowFollow", nullptr}};
 }
 

@@ -38,10 +38,10 @@ public:
 
     // ---- Tuning
     float originTimeFollow = 0.25f;
-    float heightBasic = -1;     // ground level of the street
-    float heightUnder = -20.7f; // ground level below the street
-    float numConver = 2.5f;     // the camera sinks one unit for every numConver the hero climbs
-    float heightMaxAllow = 15;  // no sinking from this height above the ground level
+    float heightBasic = -1;      // ground level of the street
+    float heightUnder = -20.7f;  // ground level below the street
+    float numConver = 2.5f;      // the camera sinks one unit for every numConver the hero climbs
+    float heightMaxAllow = 15;   // no sinking from this height above the ground level
 
     // ---- State
     Vec3 originDeltaPoint;

@@ -12,7 +12,8 @@ void CheckUseSkis::FixedUpdate() {
 }
 
 void CheckUseSkis::Describe(TypeDescriber<CheckUseSkis>& d) {
-    d.Field("boneControllSkis", &CheckUseSkis::boneControllSkis).Field("meshShowSkis", &CheckUseSkis::meshShowSkis);
+    d.Field("boneControllSkis", &CheckUseSkis::boneControllSkis)
+        .Field("meshShowSkis", &CheckUseSkis::meshShowSkis);
 }
 
 TB_COMPONENT(CheckUseSkis)

@@ -16,7 +16,8 @@ bool CreatePoolTerrains::LoadScenes(const std::string& assetPath) {
     const std::string path = engine().FindAsset(assetPath);
     std::optional<Json> data = path.empty() ? std::nullopt : ReadJsonFile(path);
     if (!data || !data->is_object() || !(*data)["templates"].is_array() || !(*data)["scenes"].is_array()) {
-        Log::Error(where + " is missing or has no \"templates\" and \"scenes\" lists; the track has no chunks");
+        Log::Error(where +
+                   " is missing or has no \"templates\" and \"scenes\" lists; the track has no chunks");
         return false;
     }
     std::vector<Handle<GameObject>> templates;
@@ -32,11 +33,14 @@ bool CreatePoolTerrains::LoadScenes(const std::string& assetPath) {
     for (const Json& scene : (*data)["scenes"]) {
         std::vector<std::string> codes;
         const Json& list = scene.is_object() ? scene.value("codes", Json()) : Json();
-        if (!list.is_array()) Log::Error(where + ": a scene without a \"codes\" list is left empty");
+        if (!list.is_array())
+            Log::Error(where + ": a scene without a \"codes\" list is left empty");
         else {
             for (const Json& code : list) {
-                if (code.is_string()) codes.push_back(code.get<std::string>());
-                else Log::Error(where + ": the code " + code.dump() + " is not a text; skipped");
+                if (code.is_string())
+                    codes.push_back(code.get<std::string>());
+                else
+                    Log::Error(where + ": the code " + code.dump() + " is not a text; skipped");
             }
         }
         scenes.emplace_back(std::move(codes));
@@ -51,7 +55,8 @@ void CreatePoolTerrains::CallStart() {
     indexJ = 0;
     runTime = 0;
     totalObject = 0;
-    for (const ListCodeTerrain& scene : listSceneTerrain) totalObject += static_cast<int>(scene.listTerrain.size());
+    for (const ListCodeTerrain& scene : listSceneTerrain)
+        totalObject += static_cast<int>(scene.listTerrain.size());
     listTerrainNow.clear();
     mesStart = true;
 }

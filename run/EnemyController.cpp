@@ -27,14 +27,16 @@ void EnemyController::Awake() {
 
 HeroController* EnemyController::Hero() {
     if (!myHero) {
-        if (GameObject* hero = Modules::mainCharacter.Get()) myHero = Handle<HeroController>(hero->GetComponent<HeroController>());
+        if (GameObject* hero = Modules::mainCharacter.Get())
+            myHero = Handle<HeroController>(hero->GetComponent<HeroController>());
     }
     return myHero.Get();
 }
 
 bool EnemyController::Suspended() const {
     const StatusGame s = Modules::statusGame;
-    return Time::timeScale() == 0 || s == StatusGame::menu || s == StatusGame::start || s == StatusGame::pause;
+    return Time::timeScale() == 0 || s == StatusGame::menu || s == StatusGame::start ||
+           s == StatusGame::pause;
 }
 
 void EnemyController::ReStart(bool firstStart) {
@@ -48,7 +50,8 @@ void EnemyController::ReStart(bool firstStart) {
     oldDistanceEnemy = Modules::distanceEnemy;
     SetNearFarPoint(true);
     if (hero) detalPoint = hero->transform().position() - transform().position();
-    if (!firstStart) CallAniNew(aniRun, StatusHero::run, true, 1, Modules::moreSpeedAni, Modules::maxSpeedAni);
+    if (!firstStart)
+        CallAniNew(aniRun, StatusHero::run, true, 1, Modules::moreSpeedAni, Modules::maxSpeedAni);
 }
 
 void EnemyController::SetNearFarPoint(bool newPointX) {
@@ -62,8 +65,10 @@ void EnemyController::SetNearFarPoint(bool newPointX) {
     // Placed at its stage, the chaser has nowhere left to go: a change still running would carry
     // it off to the other stage (and hide it there) after a catch.
     mesMoveNearFar = false;
-    if (near) ShowMesh();
-    else HideMesh();
+    if (near)
+        ShowMesh();
+    else
+        HideMesh();
 }
 
 void EnemyController::ShowMesh() {
@@ -86,8 +91,8 @@ float EnemyController::CallAniMenu(const AnimationClipRef& aniClip, float speedA
     return state->length() / speedAni;
 }
 
-void EnemyController::CallAniNew(const AnimationClipRef& clip, StatusHero typeAni, bool loopAni, float speedMore,
-                                 float speedAdd, float maxSpeed) {
+void EnemyController::CallAniNew(const AnimationClipRef& clip, StatusHero typeAni, bool loopAni,
+                                 float speedMore, float speedAdd, float maxSpeed) {
     Animation* animation = aniEnemy.Get();
     if (!animation || !clip) return;
     AnimationState* state = animation->State(clip);

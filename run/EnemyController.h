@@ -38,7 +38,7 @@ public:
     // ---- Places (the template gives them)
     float pointZNear = -6;
     float pointZFar = -30;
-    float pointX = -2;  // beside the hero when it runs in the centre lane
+    float pointX = -2;          // beside the hero when it runs in the centre lane
     int speedMoveNearFar = 15;  // units per second of a stage change at speedGame 1
     int timeDelayFollow = 10;   // physics steps of the replay
     bool playAudio = true;
@@ -78,8 +78,8 @@ public:
     static void Describe(TypeDescriber<EnemyController>& d);
 
 private:
-    void CallAniNew(const AnimationClipRef& clip, StatusHero typeAni, bool loopAni, float speedMore, float speedAdd,
-                    float maxSpeed);
+    void CallAniNew(const AnimationClipRef& clip, StatusHero typeAni, bool loopAni, float speedMore,
+                    float speedAdd, float maxSpeed);
     void PlayAnimation();
     void ReturnRunBasic();
     void MoveNearFarFollow();

@@ -108,8 +108,8 @@ void HeroController::CheckWorldBounds() {
         return;
     }
     if (p.y >= -50 && p.x <= 10 && p.x >= -10) return;
-    Log::Info("HeroController: the hero left the world at (" + std::to_string(p.x) + ", " + std::to_string(p.y) +
-              "); the run ends");
+    Log::Info("HeroController: the hero left the world at (" + std::to_string(p.x) + ", " +
+              std::to_string(p.y) + "); the run ends");
     // The room is left while the race still counts as running, so the opponent is told of the
     // loss; clearing the flag first would drop the result.
     if (Modules::startViewOnline && hooks().resetRoom) hooks().resetRoom();
@@ -163,10 +163,12 @@ float HeroController::GetGroundNear() {
     const int terrain = engine().layers().NameToLayer("KZP-Terrain");
     for (int i = 0; i < 6; ++i) {
         RaycastHit hit;
-        if (!Physics::Raycast(start, Vec3{0, -1, 0}, Physics::kInfinity, Physics::kAllLayers, hit, body())) return 0;
+        if (!Physics::Raycast(start, Vec3{0, -1, 0}, Physics::kInfinity, Physics::kAllLayers, hit, body()))
+            return 0;
         const GameObject* object = hit.gameObject();
         const BarrierInformation* barrier = object ? object->GetComponent<BarrierInformation>() : nullptr;
-        if (object && ((object->layer == terrain && !barrier) || (barrier && barrier->neverDestroy))) return hit.point.y;
+        if (object && ((object->layer == terrain && !barrier) || (barrier && barrier->neverDestroy)))
+            return hit.point.y;
         start = Vec3{0, hit.point.y - 0.1f, 0};
     }
     return 0;

@@ -70,8 +70,8 @@ public:
     float speedJumpBonus = 1;
     float balloonHeight = 100;
     float speedBalloonFly = 1;
-    float numSpeedAct = 2;  // common factor of all movement speeds and of the downward push
-    float numSpeedAni = 3;  // common factor of animation speeds
+    float numSpeedAct = 2;             // common factor of all movement speeds and of the downward push
+    float numSpeedAni = 3;             // common factor of animation speeds
     Handle<GameObject> pointCheckRay;  // origin of the vertical rays, at the feet
     Handle<GameObject> myCollider;     // carries the collision box; shrunk for a duck
     Handle<GameObject> mySkis;         // hoverboard model attached when the board is used
@@ -90,17 +90,18 @@ public:
 
     // ---- Animation clips (a list holds interchangeable clips, one drawn per use)
     Handle<Animation> aniHero;
-    AnimationClipRef aniRunNormal, aniRunMagnet, aniRunSkis, aniRunSkisMagnet, aniRunRocket, aniRunRocketMagnet,
-        aniRunJumper, aniRunCable, aniRunCableMagnet, aniRunBonus;
+    AnimationClipRef aniRunNormal, aniRunMagnet, aniRunSkis, aniRunSkisMagnet, aniRunRocket,
+        aniRunRocketMagnet, aniRunJumper, aniRunCable, aniRunCableMagnet, aniRunBonus;
     std::vector<AnimationClipRef> aniJumpNormal, aniJumpMagnet, aniJumpSkis, aniJumpSkisMagnet, aniJumpPower,
         aniJumpMagnetPower, aniJumpSkisPower, aniJumpSkisMagnetPower;
     std::vector<AnimationClipRef> aniDownNormal, aniDownMagnet, aniDownSkis, aniDownSkisMagnet;
     AnimationClipRef aniLeftNormal, aniRightNormal, aniLeftMagnet, aniRightMagnet, aniLeftSkis, aniRightSkis,
-        aniLeftSkisMagnet, aniRightSkisMagnet, aniLeftRocket, aniRightRocket, aniLeftRocketMagnet, aniRightRocketMagnet;
+        aniLeftSkisMagnet, aniRightSkisMagnet, aniLeftRocket, aniRightRocket, aniLeftRocketMagnet,
+        aniRightRocketMagnet;
     std::vector<AnimationClipRef> aniLeftCable, aniRightCable, aniLeftCableMagnet, aniRightCableMagnet;
     AnimationClipRef aniLeftSkisWall, aniRightSkisWall, aniLeftSkisWallMagnet, aniRightSkisWallMagnet;
-    AnimationClipRef aniFallNormal, aniFallMagnet, aniFallSkis, aniFallSkisMagnet, aniFallRocket, aniFallJumper,
-        aniFallCable;
+    AnimationClipRef aniFallNormal, aniFallMagnet, aniFallSkis, aniFallSkisMagnet, aniFallRocket,
+        aniFallJumper, aniFallCable;
     AnimationClipRef aniDieFront, aniDieBack, aniDieBackScene, aniDieCatch;
     AnimationClipRef aniMoveUp, aniMoveDown, aniDriver;
     AnimationClipRef aniIdleMenu, aniActionMenu, aniOhNoMenu, aniSideLeft, aniSideRight, aniCallSkis;
@@ -145,14 +146,14 @@ public:
     float speedBack = 1;
     int sightCheckBack = 1;
     TypeCollider typeCollider = TypeCollider::top;
-    Handle<GameObject> checkEnterExitCol;  // the object the hero stands on
+    Handle<GameObject> checkEnterExitCol;         // the object the hero stands on
     std::vector<Handle<Collider>> listCollCheck;  // obstacles near the hero when a back-step began
     // Flights
     Handle<GameObject> myHotAirBalloon;  // the hero's copy of the balloon it picked up
-    float speedFlying = 1;     // balloon rise, units per second
-    float timeFlying = 0;      // time the balloon stays at the top
+    float speedFlying = 1;               // balloon rise, units per second
+    float timeFlying = 0;                // time the balloon stays at the top
     float runTimeFlying = 0;
-    bool isFlying = false;     // at the top, and the scene has been switched
+    bool isFlying = false;  // at the top, and the scene has been switched
     bool mesFlyBalloon = false;
     Handle<GameObject> itemCamera;  // what the camera follows instead of the hero (a gate)
     // ---- Items (HeroControllerItems.cpp): pick-ups, power-ups and the hoverboard
@@ -245,8 +246,8 @@ public:
 
     // ---- Animation
     float CallAniMenu(const AnimationClipRef& clip, float speedAni, bool loopAni);
-    void CallAniNew(const AnimationClipRef& clip, TypeAniRun typeAni, bool loopAni, float speedMore, float speedAdd,
-                    float maxSpeed);
+    void CallAniNew(const AnimationClipRef& clip, TypeAniRun typeAni, bool loopAni, float speedMore,
+                    float speedAdd, float maxSpeed);
     void SetAniFalling();
     void SetAniAfterFall();
     void SetAniAddMagnet();

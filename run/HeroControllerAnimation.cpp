@@ -25,8 +25,8 @@ const AnimationClipRef* HeroController::Pick(const std::vector<AnimationClipRef>
     return &list[static_cast<size_t>(Random::Range(0, static_cast<int>(list.size())))];
 }
 
-void HeroController::CallAniNew(const AnimationClipRef& clip, TypeAniRun typeAni, bool loopAni, float speedMore,
-                                float speedAdd, float maxSpeed) {
+void HeroController::CallAniNew(const AnimationClipRef& clip, TypeAniRun typeAni, bool loopAni,
+                                float speedMore, float speedAdd, float maxSpeed) {
     Animation* animation = aniHero.Get();
     if (!animation || !clip) return;
     AnimationState* state = animation->State(clip);
@@ -56,10 +56,10 @@ float HeroController::CallAniMenu(const AnimationClipRef& clip, float speedAni, 
 
 void HeroController::StartRunCycle() {
     static constexpr RunCycle kCycles[] = {
-        {&HeroController::aniRunNormal, false},  {&HeroController::aniRunMagnet, false},
-        {&HeroController::aniRunSkis, true},     {&HeroController::aniRunSkisMagnet, true},
-        {&HeroController::aniRunRocket, false},  {&HeroController::aniRunRocketMagnet, false},
-        {&HeroController::aniRunCable, false},   {&HeroController::aniRunCableMagnet, false},
+        {&HeroController::aniRunNormal, false}, {&HeroController::aniRunMagnet, false},
+        {&HeroController::aniRunSkis, true},    {&HeroController::aniRunSkisMagnet, true},
+        {&HeroController::aniRunRocket, false}, {&HeroController::aniRunRocketMagnet, false},
+        {&HeroController::aniRunCable, false},  {&HeroController::aniRunCableMagnet, false},
         {&HeroController::aniRunJumper, false},
     };
     if (!IsRunCycle(typeAniRun)) return;
@@ -89,11 +89,12 @@ void HeroController::StartAnimationSide(bool left) {
     const int first = left ? firstLeft : firstRight;
     if (kind >= 0 && kind < 6) {
         const Side& s = kSingle[kind];
-        CallAniNew(this->*(left ? s.leftClip : s.rightClip), static_cast<TypeAniRun>(first + kind), false, 0.75f, 0,
-                   kNoCap);
+        CallAniNew(this->*(left ? s.leftClip : s.rightClip), static_cast<TypeAniRun>(first + kind), false,
+                   0.75f, 0, kNoCap);
     } else if (typeAniRun == TypeAniRun::runCable || typeAniRun == TypeAniRun::runCableMagnet) {
         const bool magnet = typeAniRun == TypeAniRun::runCableMagnet;
-        const auto& list = magnet ? (left ? aniLeftCableMagnet : aniRightCableMagnet) : (left ? aniLeftCable : aniRightCable);
+        const auto& list = magnet ? (left ? aniLeftCableMagnet : aniRightCableMagnet)
+                                  : (left ? aniLeftCable : aniRightCable);
         if (const AnimationClipRef* clip = Pick(list)) {
             CallAniNew(*clip, static_cast<TypeAniRun>(first + (magnet ? 7 : 6)), false, 0.75f, 0, kNoCap);
         }
@@ -111,14 +112,14 @@ void HeroController::StartAnimationJump() {
         float powerFactor;
     };
     static const Jump kJumps[] = {
-        {&HeroController::aniJumpNormal, TypeAniRun::jumpNormal, &HeroController::aniJumpPower, TypeAniRun::jumpPower,
-         true, 2},
+        {&HeroController::aniJumpNormal, TypeAniRun::jumpNormal, &HeroController::aniJumpPower,
+         TypeAniRun::jumpPower, true, 2},
         {&HeroController::aniJumpMagnet, TypeAniRun::jumpMagnet, &HeroController::aniJumpMagnetPower,
          TypeAniRun::jumpMagnetPower, true, 2},
-        {&HeroController::aniJumpSkis, TypeAniRun::jumpSkis, &HeroController::aniJumpSkisPower, TypeAniRun::jumpSkisPower,
-         false, 1.75f},
-        {&HeroController::aniJumpSkisMagnet, TypeAniRun::jumpSkisMagnet, &HeroController::aniJumpSkisMagnetPower,
-         TypeAniRun::jumpSkisMagnetPower, false, 1.75f},
+        {&HeroController::aniJumpSkis, TypeAniRun::jumpSkis, &HeroController::aniJumpSkisPower,
+         TypeAniRun::jumpSkisPower, false, 1.75f},
+        {&HeroController::aniJumpSkisMagnet, TypeAniRun::jumpSkisMagnet,
+         &HeroController::aniJumpSkisMagnetPower, TypeAniRun::jumpSkisMagnetPower, false, 1.75f},
     };
     const int kind = static_cast<int>(typeAniRun) - static_cast<int>(TypeAniRun::runNormal);
     if (kind < 0 || kind >= 4) return;  // other run kinds keep their animation
@@ -139,7 +140,8 @@ void HeroController::StartAnimationDown() {
     const int kind = static_cast<int>(typeAniRun) - static_cast<int>(TypeAniRun::runNormal);
     if (kind < 0 || kind >= 4) return;
     if (const AnimationClipRef* clip = Pick(this->*kDowns[kind])) {
-        CallAniNew(*clip, static_cast<TypeAniRun>(static_cast<int>(TypeAniRun::downNormal) + kind), false, 1, 0, kNoCap);
+        CallAniNew(*clip, static_cast<TypeAniRun>(static_cast<int>(TypeAniRun::downNormal) + kind), false, 1,
+                   0, kNoCap);
     }
 }
 
@@ -169,7 +171,8 @@ void HeroController::SetAniRemoveJumperRocketCable() {
         CallAniNew(aniFallRocket, TypeAniRun::fallRocket, false, 1, 0, kNoCap);
     } else if (aniFallJumper && typeAniRun == TypeAniRun::runJumper) {
         CallAniNew(aniFallJumper, TypeAniRun::fallJumper, false, 1, 0, kNoCap);
-    } else if (aniFallCable && (typeAniRun == TypeAniRun::runCable || typeAniRun == TypeAniRun::runCableMagnet)) {
+    } else if (aniFallCable &&
+               (typeAniRun == TypeAniRun::runCable || typeAniRun == TypeAniRun::runCableMagnet)) {
         CallAniNew(aniFallCable, TypeAniRun::fallCable, false, 1, 0, kNoCap);
     }
     SetAniAfterFall();
@@ -200,7 +203,9 @@ bool Swap(TypeAniRun& kind, std::initializer_list<std::pair<TypeAniRun, TypeAniR
 
 void HeroController::SetAniAddMagnet() {
     using T = TypeAniRun;
-    if (Swap(typeAniRun, {{T::runNormal, T::runMagnet}, {T::runSkis, T::runSkisMagnet}, {T::runRocket, T::runRocketMagnet},
+    if (Swap(typeAniRun, {{T::runNormal, T::runMagnet},
+                          {T::runSkis, T::runSkisMagnet},
+                          {T::runRocket, T::runRocketMagnet},
                           {T::runCable, T::runCableMagnet}})) {
         StartRunCycle();
     }
@@ -209,7 +214,9 @@ void HeroController::SetAniAddMagnet() {
 
 void HeroController::SetAniRemoveMagnet() {
     using T = TypeAniRun;
-    if (Swap(typeAniRun, {{T::runMagnet, T::runNormal}, {T::runSkisMagnet, T::runSkis}, {T::runRocketMagnet, T::runRocket},
+    if (Swap(typeAniRun, {{T::runMagnet, T::runNormal},
+                          {T::runSkisMagnet, T::runSkis},
+                          {T::runRocketMagnet, T::runRocket},
                           {T::runCableMagnet, T::runCable}})) {
         StartRunCycle();
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/animation/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/engine/Engine.h"
@@ -12,7 +13,6 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/animation/Animator.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/time/Time.h"
 #include "run/BarrierInformation.h"
@@ -53,7 +53,8 @@ void HeroController::RespondToContact(const Collision& collision, TypeCollider s
                 handleJumpSkisWall = left ? 1 : 2;
                 if (Modules::useMagnet) {
                     CallAniNew(left ? aniLeftSkisWallMagnet : aniRightSkisWallMagnet,
-                               left ? TypeAniRun::wallLeftSkisMagnet : TypeAniRun::wallRightSkisMagnet, false, 1, 0, -1);
+                               left ? TypeAniRun::wallLeftSkisMagnet : TypeAniRun::wallRightSkisMagnet, false,
+                               1, 0, -1);
                 } else {
                     CallAniNew(left ? aniLeftSkisWall : aniRightSkisWall,
                                left ? TypeAniRun::wallLeftSkis : TypeAniRun::wallRightSkis, false, 1, 0, -1);
@@ -166,8 +167,8 @@ void HeroController::SetDoneBackHero() {
     SetRigibodyNormal();
     if (status == StatusGame::play && typeAniRun == TypeAniRun::runNormal) {
         const bool left = Random::Range(0, 2) == 0;
-        CallAniNew(left ? aniSideLeft : aniSideRight, left ? TypeAniRun::seeSideLeft : TypeAniRun::seeSideRight, false, 1,
-                   0, -1);
+        CallAniNew(left ? aniSideLeft : aniSideRight,
+                   left ? TypeAniRun::seeSideLeft : TypeAniRun::seeSideRight, false, 1, 0, -1);
     }
     AddForceHero(7);
 }
@@ -210,7 +211,8 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
             CallAniNew(aniDieCatch, TypeAniRun::dieCatch, false, 1, 0, -1);
             Modules::distanceEnemy = 0;
             // The chaser is pulled up to the hero at once, wherever its stage change had taken it.
-            for (EnemyController* chaser : engine().FindObjectsOfType<EnemyController>()) chaser->SetNearFarPoint(false);
+            for (EnemyController* chaser : engine().FindObjectsOfType<EnemyController>())
+                chaser->SetNearFarPoint(false);
             delay = 3;
             break;
     }

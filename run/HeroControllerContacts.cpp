@@ -15,7 +15,8 @@
 namespace tb {
 namespace {
 
-TypeCollider JudgeSide(const HeroController& hero, const Collision& collision, const BarrierInformation* barrier) {
+TypeCollider JudgeSide(const HeroController& hero, const Collision& collision,
+                       const BarrierInformation* barrier) {
     const GameObject* other = collision.gameObject;
     const Transform& otherTransform = other->transform();
     TypeCollider side = TypeCollider::front;
@@ -29,7 +30,8 @@ TypeCollider JudgeSide(const HeroController& hero, const Collision& collision, c
             side = TypeCollider::bottom;
             // A point well below the obstacle's top is its front, not its roof.
             const float top = otherTransform.localScale().y * 0.5f + otherTransform.position().y;
-            if (barrier && barrier->typeBarrier != TypeBarrier::neverFall && p.y < top - 1.5f) side = TypeCollider::front;
+            if (barrier && barrier->typeBarrier != TypeBarrier::neverFall && p.y < top - 1.5f)
+                side = TypeCollider::front;
         } else if (local.x < -0.05f || local.x > 0.05f) {
             side = local.x < 0 ? TypeCollider::left : TypeCollider::right;
             if (sameLaneAsBefore) side = TypeCollider::front;

@@ -387,7 +387,8 @@ void HeroController::CheckEffectBonusDone() {
     if (CameraController* cam = camera()) cam->ResetTimeFollow();
     if (TerrainController* track = Track()) track->SetNewScene(-1);
     Modules::runAffterDownBonus = true;
-    if (CameraController* cam = camera()) Modules::PlayAudioClipLoop(Modules::audioBackgrond, cam->gameObject());
+    if (CameraController* cam = camera())
+        Modules::PlayAudioClipLoop(Modules::audioBackgrond, cam->gameObject());
     CoverTrigger("TriClose", false);
     Modules::statusGame = StatusGame::play;
     overBonusRoad = false;

@@ -31,7 +31,14 @@ constexpr float kChallengeShown = 2;
 constexpr float kGuideGone = 1;
 
 // Power-up icons of listIconItem.
-enum Icon : size_t { iconHoverboard = 0, iconSneaker = 1, iconMagnet = 2, iconRocket = 3, iconXPoint = 4, iconCable = 5 };
+enum Icon : size_t {
+    iconHoverboard = 0,
+    iconSneaker = 1,
+    iconMagnet = 2,
+    iconRocket = 3,
+    iconXPoint = 4,
+    iconCable = 5
+};
 
 Sprite IconItem(Icon icon) {
     return icon < Modules::listIconItem.size() ? Modules::listIconItem[icon] : Sprite{};
@@ -43,7 +50,8 @@ HighItemsController* Effects() {
 }
 
 void ShowXPoint() {
-    if (Text* label = Modules::textXPointPlay.Get()) label->text = "x" + std::to_string(Modules::xPointPlayer);
+    if (Text* label = Modules::textXPointPlay.Get())
+        label->text = "x" + std::to_string(Modules::xPointPlayer);
 }
 
 const std::string& Localised(const TextList& list) {
@@ -61,12 +69,12 @@ void HeroController::OnTriggerEnter(Collider& other) {
     const TypeItems kind = item->typeItem;
     const Vec3 at = object->transform().position();
 
-    auto moveHeroTo = [this](Vec3 p) {
-        PlaceAt(p);
-    };
+    auto moveHeroTo = [this](Vec3 p) { PlaceAt(p); };
     switch (kind) {
         case TypeItems::trampoline:
-        case TypeItems::roadBonus: moveHeroTo(at); break;
+        case TypeItems::roadBonus:
+            moveHeroTo(at);
+            break;
         case TypeItems::balloon: {
             moveHeroTo(at);
             GameObject* copy = engine().Instantiate(*object, nullptr);
@@ -96,9 +104,14 @@ void HeroController::OnTriggerEnter(Collider& other) {
             Invoke("SetBackObjectFollow", kGatePass);
             return;
         }
-        case TypeItems::startTunner: Modules::SetAllowHoverbike(false); return;
-        case TypeItems::endTunner: Modules::SetAllowHoverbike(true); return;
-        default: break;
+        case TypeItems::startTunner:
+            Modules::SetAllowHoverbike(false);
+            return;
+        case TypeItems::endTunner:
+            Modules::SetAllowHoverbike(true);
+            return;
+        default:
+            break;
     }
 
     if (kind == TypeItems::coin) {
@@ -133,7 +146,8 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
             Modules::SetPanelShowItem(TypeItems::sneaker, IconItem(iconSneaker));
             break;
         case TypeItems::magnet:
-            if (!Modules::useMagnet) Modules::SetModelUseItem(self, codeBody, Modules::itemMagnet.Get(), "Magnet", true);
+            if (!Modules::useMagnet)
+                Modules::SetModelUseItem(self, codeBody, Modules::itemMagnet.Get(), "Magnet", true);
             Modules::useMagnet = true;
             Modules::SetPanelShowItem(TypeItems::magnet, IconItem(iconMagnet));
             SetAniAddMagnet();
@@ -148,8 +162,8 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
             if (!Modules::useXPoint) {
                 Modules::numberXpoint = Modules::xPointPlayer;
                 Modules::xPointPlayer += Modules::numberXpoint;
-                Modules::ShowPanelEffectAddPoint(Modules::numberXpoint, Vec3{}, Modules::containEffectAddPoint.Get(),
-                                                 kAddPointShown);
+                Modules::ShowPanelEffectAddPoint(Modules::numberXpoint, Vec3{},
+                                                 Modules::containEffectAddPoint.Get(), kAddPointShown);
                 Invoke("UpdateXPoint", kAddPointShown);
             }
             Modules::useXPoint = true;
@@ -162,10 +176,12 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
         case TypeItems::scoreBooster:
             if (useBuy) {
                 Modules::xPointPlayer += 1;
-                Modules::ShowPanelEffectAddPoint(1, Vec3{}, Modules::containEffectAddPoint.Get(), kAddPointShown);
+                Modules::ShowPanelEffectAddPoint(1, Vec3{}, Modules::containEffectAddPoint.Get(),
+                                                 kAddPointShown);
                 Invoke("UpdateXPoint", kAddPointShown);
             } else {
-                Modules::totalScoreBooster = std::min(Modules::totalScoreBooster + 1, Modules::maxScorebooster);
+                Modules::totalScoreBooster =
+                    std::min(Modules::totalScoreBooster + 1, Modules::maxScorebooster);
                 Modules::SaveScoreBooster();
             }
             break;
@@ -173,7 +189,9 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
             Modules::totalHeadStart = std::min(Modules::totalHeadStart + 1, Modules::maxHeadstart);
             Modules::SaveHeadStart();
             break;
-        case TypeItems::mysteryBox: Modules::totalMysteryBox += 1; break;
+        case TypeItems::mysteryBox:
+            Modules::totalMysteryBox += 1;
+            break;
         case TypeItems::hoverbike:
             StartVehicle(TypeItems::hoverbike, pointXItems);
             break;
@@ -181,12 +199,16 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
             StartBalloon(nullptr, pointXItems);
             break;
         case TypeItems::missions:
-            if (hooks().countMission) hooks().countMission(*this);
-            else Log::Warning("HeroController: no missions yet; the mission item counts nothing");
+            if (hooks().countMission)
+                hooks().countMission(*this);
+            else
+                Log::Warning("HeroController: no missions yet; the mission item counts nothing");
             break;
         case TypeItems::challenge:
-            if (hooks().countChallenge) hooks().countChallenge(*this, valueChallenge, indexChallenge);
-            else Log::Warning("HeroController: no challenge yet; the letter counts nothing");
+            if (hooks().countChallenge)
+                hooks().countChallenge(*this, valueChallenge, indexChallenge);
+            else
+                Log::Warning("HeroController: no challenge yet; the letter counts nothing");
             Invoke("AudoHideChallenge", kChallengeShown);
             break;
         case TypeItems::roadBonus:
@@ -198,7 +220,8 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
             break;
         case TypeItems::nextGate:
         case TypeItems::startTunner:
-        case TypeItems::endTunner: break;
+        case TypeItems::endTunner:
+            break;
     }
 }
 
@@ -209,13 +232,15 @@ void HeroController::AudoHideChallenge() {
 }
 
 void HeroController::UseSkis() {
-    if (Modules::statusGame != StatusGame::play || Modules::useBonus || !CheckAniAllowSkis() || Modules::totalSkis < 1)
+    if (Modules::statusGame != StatusGame::play || Modules::useBonus || !CheckAniAllowSkis() ||
+        Modules::totalSkis < 1)
         return;
     if (Modules::gameGuide == "YES" && Modules::stepGuide == 4) {
         Modules::stepGuide = 5;
         GameObject* panel = Modules::panelGameGuide.Get();
         Text* hint = nullptr;
-        if (GameObject* label = panel ? Modules::GetChildObject(panel, "TextGuide") : nullptr) hint = label->GetComponent<Text>();
+        if (GameObject* label = panel ? Modules::GetChildObject(panel, "TextGuide") : nullptr)
+            hint = label->GetComponent<Text>();
         if (Modules::totalHeadStart >= 1) {
             if (hint) hint->text = Localised(AllLanguages::playUseHoverbike);
             if (GameObject* icon = panel ? Modules::GetChildObject(panel, "IconItemBuy") : nullptr) {
@@ -303,7 +328,8 @@ void HeroController::RemoveProgressCode(int kind) { RemoveProgress(static_cast<T
 
 void HeroController::PlaySkisSparks(bool leftSide) {
     GameObject* board = skisNow.Get();
-    if (auto* sparks = board ? board->GetComponentInChildren<PlaySparksSkis>(true) : nullptr) sparks->PlayParticle(leftSide);
+    if (auto* sparks = board ? board->GetComponentInChildren<PlaySparksSkis>(true) : nullptr)
+        sparks->PlayParticle(leftSide);
 }
 
 void HeroController::ClearItem(GameObject& object) {

@@ -132,7 +132,8 @@ void HeroController::JumpHero() {
     ResetDown(false, false);
     checkFalling = false;
     const float y = transform().position().y;
-    if (doneMoveLeftRight && doneJumpHero && doneBackHero) oldPointBefore = Vec3{numberLaneOld * moveLeftRight, y, 0};
+    if (doneMoveLeftRight && doneJumpHero && doneBackHero)
+        oldPointBefore = Vec3{numberLaneOld * moveLeftRight, y, 0};
     bool kinematic = false;
     speedJump = numSpeedAct * speedJumpNormal;
     countTimeFallNormal = 0;
@@ -171,7 +172,8 @@ void HeroController::JumpHero() {
         const GameObject* ray = pointCheckRay.Get();
         const Vec3 origin = ray ? ray->transform().position() : transform().position();
         RaycastHit hit;
-        const bool roof = Physics::Raycast(origin, Vec3{0, 1, 0}, Physics::kInfinity, Physics::kAllLayers, hit, body());
+        const bool roof =
+            Physics::Raycast(origin, Vec3{0, 1, 0}, Physics::kInfinity, Physics::kAllLayers, hit, body());
         // Under a low roof the shoes give an ordinary jump.
         if (!roof || hit.point.y > y + jumpPowerHeight + 3.6f) {
             speedJump = numSpeedAct * speedJumpPower;
@@ -224,7 +226,8 @@ bool HeroController::VehicleTimerShown() const {
     const GameObject* list = Modules::containMesItems.Get();
     if (!list) return false;
     for (const PanelShowUseItem* panel : list->GetComponentsInChildren<PanelShowUseItem>()) {
-        if (panel->codeItemNow == TypeItems::jetpack || panel->codeItemNow == TypeItems::hoverbike) return true;
+        if (panel->codeItemNow == TypeItems::jetpack || panel->codeItemNow == TypeItems::hoverbike)
+            return true;
     }
     return false;
 }
@@ -338,7 +341,8 @@ bool HeroController::ResetDown(bool addFore, bool checkDown) {
 // ---- Falling and the ground
 
 bool HeroController::SetFallingAfterAction(bool addFore, bool checkDown) {
-    if (Modules::statusGame == StatusGame::flyScene || Modules::statusGame == StatusGame::bonusEffect) return false;
+    if (Modules::statusGame == StatusGame::flyScene || Modules::statusGame == StatusGame::bonusEffect)
+        return false;
     if (Riding() || !doneJumpHero) return false;
     SetRigibodyNormal();
     if (addFore) AddForceHero(7);
@@ -355,7 +359,8 @@ bool HeroController::CheckNearGround(float heightCheck) {
     const Vec3 origin = ray ? ray->transform().position() : transform().position();
     RaycastHit hit;
     // A bottomless gap counts as near: the world bounds end the run should the hero sink.
-    if (!Physics::Raycast(origin, Vec3{0, -1, 0}, Physics::kInfinity, Physics::kAllLayers, hit, body())) return true;
+    if (!Physics::Raycast(origin, Vec3{0, -1, 0}, Physics::kInfinity, Physics::kAllLayers, hit, body()))
+        return true;
     if (const GameObject* object = hit.gameObject()) {
         if (const auto* trap = object->GetComponent<BonusRoadDown>()) return !trap->GetStatusTrap();
     }

@@ -97,7 +97,8 @@ void HighItemsController::PlaceItems() {
         const GameObject* item = listItems[i].Get();
         if (!item || item->activeSelf()) continue;
         const auto* info = item->GetComponent<ItemInformation>();
-        const bool vehicle = info && (info->typeItem == TypeItems::jetpack || info->typeItem == TypeItems::hoverbike);
+        const bool vehicle =
+            info && (info->typeItem == TypeItems::jetpack || info->typeItem == TypeItems::hoverbike);
         // Only a trampoline jump may hand out another vehicle.
         if (!trampoline && vehicle) continue;
         candidates.push_back(i);
@@ -164,7 +165,9 @@ void PlayFromPool(const std::vector<Handle<GameObject>>& pool, Vec3 position, bo
 
 void HighItemsController::PlayEffectEatCoins(Vec3 position) { PlayFromPool(listParEatCoins, position, true); }
 
-void HighItemsController::PlayEffectEatItems(Vec3 position) { PlayFromPool(listParEatItems, position, false); }
+void HighItemsController::PlayEffectEatItems(Vec3 position) {
+    PlayFromPool(listParEatItems, position, false);
+}
 
 void HighItemsController::Describe(TypeDescriber<HighItemsController>& d) {
     using H = HighItemsController;

@@ -15,8 +15,8 @@ namespace tb {
 
 class HighItemsController : public Component {
 public:
-    float heighItems = 27;   // world y of the row
-    float farMaxItems = 50;  // world z where each new coin or item appears
+    float heighItems = 27;     // world y of the row
+    float farMaxItems = 50;    // world z where each new coin or item appears
     Vec2 rangeChange{15, 30};  // length of a lane stretch in coins; the upper bound excluded
     int percentItems = 5;      // chance that a stretch carries items
     std::vector<Handle<GameObject>> listCoins;

@@ -17,14 +17,17 @@ bool Flying() { return Modules::useRocket || Modules::useCable; }
 // what stands beyond the take-off range, which the hero cannot reach before play.
 bool PlacementAllowed(float z) {
     switch (Modules::statusGame) {
-        case StatusGame::play: return true;
+        case StatusGame::play:
+            return true;
         case StatusGame::bonusEffect:
             if (Modules::useBonus) return true;
             return z > Modules::rangeTakeOff;
         case StatusGame::menu:
         case StatusGame::start:
-        case StatusGame::flyScene: return z > Modules::rangeTakeOff;
-        default: return false;
+        case StatusGame::flyScene:
+            return z > Modules::rangeTakeOff;
+        default:
+            return false;
     }
 }
 
@@ -64,7 +67,8 @@ void ItemInformation::CallStart() {
         for (GameObject* child : gameObject()->children()) child->SetActive(false);
         checkShowItems = true;
     }
-    if ((typeItem == TypeItems::missions || typeItem == TypeItems::challenge) && !PlaceGoalModel()) return Hide();
+    if ((typeItem == TypeItems::missions || typeItem == TypeItems::challenge) && !PlaceGoalModel())
+        return Hide();
     startNow = true;
 }
 
@@ -102,7 +106,8 @@ bool ItemInformation::PlaceGoalModel() {
     }
     const int index = Modules::indexItemMissions;
     if (index < 0 || index >= static_cast<int>(Modules::listMissions.size())) {
-        Log::Error("ItemInformation: mission item " + std::to_string(index) + " is not in the mission list; hidden");
+        Log::Error("ItemInformation: mission item " + std::to_string(index) +
+                   " is not in the mission list; hidden");
         return false;
     }
     const GameObject* model = Modules::listMissions[static_cast<size_t>(index)].model.Get();
@@ -148,7 +153,8 @@ void ItemInformation::FixedUpdate() {
 void ItemInformation::Reveal() {
     if (Modules::reducedEffect <= 1 && Modules::statusGame == StatusGame::play) {
         if (GameObject* pool = Modules::poolOthers.Get()) {
-            if (auto* effects = pool->GetComponent<HighItemsController>()) effects->PlayEffectCoin(gameObject());
+            if (auto* effects = pool->GetComponent<HighItemsController>())
+                effects->PlayEffectCoin(gameObject());
         }
     }
     for (GameObject* child : gameObject()->children()) child->SetActive(true);

@@ -20,7 +20,7 @@ namespace tb {
 class ItemInformation final : public Component {
 public:
     TypeItems typeItem = TypeItems::coin;
-    int percentShow = 100;          // chance in percent that the item shows when its chunk is placed
+    int percentShow = 100;           // chance in percent that the item shows when its chunk is placed
     Handle<GameObject> objectOther;  // shown instead when it does not
     Handle<GameObject> pointFllow;   // a gate's point the camera follows through it
     Handle<GameObject> meshShow;     // the spinning model; for mission and letter items made at placement

@@ -14,7 +14,8 @@ struct ListCodeTerrain {
     std::vector<std::string> listTerrain;
 
     ListCodeTerrain() = default;
-    explicit ListCodeTerrain(std::vector<std::string> listTerrainInput) : listTerrain(std::move(listTerrainInput)) {}
+    explicit ListCodeTerrain(std::vector<std::string> listTerrainInput)
+        : listTerrain(std::move(listTerrainInput)) {}
 };
 
 template <>
@@ -23,7 +24,9 @@ struct FieldTraits<ListCodeTerrain> : PlainFieldTraits<ListCodeTerrain> {
         const Json& list = j.is_object() && j.contains("listTerrain") ? j["listTerrain"] : j;
         FieldTraits<std::vector<std::string>>::Read(list, out.listTerrain, refs, where);
     }
-    static Json Write(const ListCodeTerrain& v) { return FieldTraits<std::vector<std::string>>::Write(v.listTerrain); }
+    static Json Write(const ListCodeTerrain& v) {
+        return FieldTraits<std::vector<std::string>>::Write(v.listTerrain);
+    }
 };
 
 }  // namespace tb

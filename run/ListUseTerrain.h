@@ -14,7 +14,8 @@ struct ListUseTerrain {
     std::vector<Handle<GameObject>> listTerrain;
 
     ListUseTerrain() = default;
-    explicit ListUseTerrain(std::vector<Handle<GameObject>> listTerrainInput) : listTerrain(std::move(listTerrainInput)) {}
+    explicit ListUseTerrain(std::vector<Handle<GameObject>> listTerrainInput)
+        : listTerrain(std::move(listTerrainInput)) {}
 };
 
 }  // namespace tb

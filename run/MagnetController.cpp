@@ -26,9 +26,12 @@ void MagnetController::FixedUpdate() {
 
 bool MagnetController::Silenced() const {
     switch (typeMagnet) {
-        case TypeMagnet::sneaker: return Modules::useMagnet;
-        case TypeMagnet::hoverboard: return Modules::useMagnet || Modules::usePower;
-        default: return false;
+        case TypeMagnet::sneaker:
+            return Modules::useMagnet;
+        case TypeMagnet::hoverboard:
+            return Modules::useMagnet || Modules::usePower;
+        default:
+            return false;
     }
 }
 

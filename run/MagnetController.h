@@ -13,10 +13,10 @@ namespace tb {
 class MagnetController final : public Component {
 public:
     float radiusMagnet = 10;
-    float speedMove = 0.1f;   // handed to each pulled coin: distance per physics step
-    float radiusEnd = 0.1f;   // handed to each pulled coin: distance that counts as collected
+    float speedMove = 0.1f;  // handed to each pulled coin: distance per physics step
+    float radiusEnd = 0.1f;  // handed to each pulled coin: distance that counts as collected
     TypeMagnet typeMagnet = TypeMagnet::magnet;
-    float oldTime = 0;        // game time of the last search
+    float oldTime = 0;  // game time of the last search
 
     void FixedUpdate() override;
 

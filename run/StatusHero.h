@@ -21,4 +21,5 @@ enum class StatusHero : int {
 
 }  // namespace tb
 
-TB_ENUM_NAMES(tb::StatusHero, "idle", "run", "jump", "down", "left", "right", "fall", "fallA", "fallB", "fallC")
+TB_ENUM_NAMES(tb::StatusHero, "idle", "run", "jump", "down", "left", "right", "fall", "fallA", "fallB",
+              "fallC")

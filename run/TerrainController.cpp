@@ -62,7 +62,8 @@ void TerrainController::OnDestroy() {
 }
 
 CreatePoolTerrains* TerrainController::Pool() {
-    if (!poolTerrains && Modules::poolTerrains) poolTerrains = Modules::poolTerrains->GetComponent<CreatePoolTerrains>();
+    if (!poolTerrains && Modules::poolTerrains)
+        poolTerrains = Modules::poolTerrains->GetComponent<CreatePoolTerrains>();
     return poolTerrains.Get();
 }
 
@@ -74,7 +75,8 @@ const std::vector<Handle<GameObject>>& TerrainController::SceneInstances(int ind
 }
 
 bool TerrainController::IsNormalScene(int indexScene) const {
-    return std::find(listIndexScenesNormal.begin(), listIndexScenesNormal.end(), indexScene) != listIndexScenesNormal.end();
+    return std::find(listIndexScenesNormal.begin(), listIndexScenesNormal.end(), indexScene) !=
+           listIndexScenesNormal.end();
 }
 
 void TerrainController::HideAllShown() {
@@ -130,7 +132,8 @@ void TerrainController::AddNewTerrain(bool handleSafe) {
     const std::vector<Handle<GameObject>>& scene = SceneInstances(indexScenesNow);
     const int n = static_cast<int>(scene.size());
     if (n == 0) {
-        Log::Error("TerrainController: scene " + std::to_string(indexScenesNow) + " has no chunks; nothing to lay down");
+        Log::Error("TerrainController: scene " + std::to_string(indexScenesNow) +
+                   " has no chunks; nothing to lay down");
         return;
     }
     if (runCodeTerrain < 0) {
@@ -188,9 +191,11 @@ void TerrainController::ResetTerrain() {
     // The saved position comes from the preference store: one that does not fit the level data
     // (edited, or saved by another version) starts the first normal scene from its beginning.
     const int sceneSize = static_cast<int>(SceneInstances(indexScenesNow).size());
-    if (sceneSize == 0 || runCodeTerrain < 0 || runCodeTerrain >= sceneSize || !std::isfinite(pointCodeTerrain)) {
-        Log::Error("TerrainController: the saved track position (scene " + std::to_string(indexScenesNow) + ", code " +
-                   std::to_string(runCodeTerrain) + ") does not fit the track; the first scene starts instead");
+    if (sceneSize == 0 || runCodeTerrain < 0 || runCodeTerrain >= sceneSize ||
+        !std::isfinite(pointCodeTerrain)) {
+        Log::Error("TerrainController: the saved track position (scene " + std::to_string(indexScenesNow) +
+                   ", code " + std::to_string(runCodeTerrain) +
+                   ") does not fit the track; the first scene starts instead");
         indexScenesNow = listIndexScenesNormal.empty() ? 0 : listIndexScenesNormal.front();
         runCodeTerrain = 0;
         pointCodeTerrain = 0;
@@ -212,15 +217,19 @@ void TerrainController::SetNewScene(int indexScene) {
         indexScenesNow = oldIndexScenesNow;
         oldIndexScenesNow = -1;
     } else if (indexScene >= 0) {
-        if (indexScene < sceneCount) indexScenesNow = indexScene;
-        else Log::Error("TerrainController: there is no scene " + std::to_string(indexScene) + "; the scene stays");
+        if (indexScene < sceneCount)
+            indexScenesNow = indexScene;
+        else
+            Log::Error("TerrainController: there is no scene " + std::to_string(indexScene) +
+                       "; the scene stays");
     } else {
         // Another normal scene than the current one; with a single normal scene it stays.
         std::vector<int> others;
         for (int i : listIndexScenesNormal) {
             if (i != indexScenesNow) others.push_back(i);
         }
-        if (!others.empty()) indexScenesNow = others[static_cast<size_t>(Random::Range(0, static_cast<int>(others.size())))];
+        if (!others.empty())
+            indexScenesNow = others[static_cast<size_t>(Random::Range(0, static_cast<int>(others.size())))];
     }
     pointCodeTerrain = 0;
     listCodeTerrain.clear();
@@ -240,7 +249,8 @@ void TerrainController::SetBonusScene() {
     runFront = -1;
     HideAllShown();
     oldIndexScenesNow = indexScenesNow;
-    indexScenesNow = listIndexScenesBonus[static_cast<size_t>(Random::Range(0, static_cast<int>(listIndexScenesBonus.size())))];
+    indexScenesNow = listIndexScenesBonus[static_cast<size_t>(
+        Random::Range(0, static_cast<int>(listIndexScenesBonus.size())))];
     pointCodeTerrain = 0;
     runCodeTerrain = static_cast<int>(SceneInstances(indexScenesNow).size()) - 1;
     listCodeTerrain.clear();

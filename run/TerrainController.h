@@ -32,11 +32,11 @@ public:
     int maxShowTerrainBack = 4;
     int originMaxShowFront = 4;
     int originMaxShowBack = 4;
-    int runFront = 1;  // 1 forward, -1 backward
+    int runFront = 1;                                 // 1 forward, -1 backward
     std::vector<Handle<GameObject>> listShowTerrain;  // on screen, in the order they were added
-    int runCodeTerrain = 0;        // position in the scene's codes of the next chunk to add
-    float pointCodeTerrain = 0;    // z of the first chunk placed after a rebuild
-    std::string listCodeTerrain;   // ";"-joined codes still to rebuild, front first
+    int runCodeTerrain = 0;       // position in the scene's codes of the next chunk to add
+    float pointCodeTerrain = 0;   // z of the first chunk placed after a rebuild
+    std::string listCodeTerrain;  // ";"-joined codes still to rebuild, front first
     float numEditSpeed = 0.75f;
     float pointBySpeed = 1;
     float timeChangeSpeed = 3;
@@ -80,7 +80,8 @@ private:
     void HideAllShown();
     void RestoreShowCounts();
     bool IsNormalScene(int indexScene) const;
-    GameObject* PickInstance(const std::vector<Handle<GameObject>>& scene, int k, const TerrainInformation& candidate);
+    GameObject* PickInstance(const std::vector<Handle<GameObject>>& scene, int k,
+                             const TerrainInformation& candidate);
     std::string JoinShownCodes() const;
     void PushBack();
     void Scroll(float d);

@@ -86,8 +86,10 @@ void TerrainController::Scroll(float d) {
     for (const Handle<GameObject>& chunk : listShowTerrain) MoveZ(chunk, -static_cast<float>(runFront) * d);
     // At most one chunk a frame, so that re-arming never piles up.
     bool recycle = false;
-    if (runFront >= 1) recycle = ZOf(listShowTerrain.front()) <= -0.5f * Length(listShowTerrain.front()) - destanShowMore;
-    else recycle = ZOf(listShowTerrain.back()) >= -destanShowMore;
+    if (runFront >= 1)
+        recycle = ZOf(listShowTerrain.front()) <= -0.5f * Length(listShowTerrain.front()) - destanShowMore;
+    else
+        recycle = ZOf(listShowTerrain.back()) >= -destanShowMore;
     if (!recycle) return;
     if (GameObject* first = listShowTerrain.front().Get()) first->SetActive(false);
     listShowTerrain.erase(listShowTerrain.begin());
@@ -132,7 +134,8 @@ void TerrainController::PassFriend() {
         const size_t next = scores.size() - 2;
         if (Image* image = ImageOf(panel, "Avatar")) image->sprite = Modules::iconAvatarNull;
         LoadAvatar(next < avatars.size() ? avatars[next] : std::string("Null"));
-        if (Text* text = TextOf(panel, "TextHighScore")) text->text = Upper(next < names.size() ? names[next] : std::string());
+        if (Text* text = TextOf(panel, "TextHighScore"))
+            text->text = Upper(next < names.size() ? names[next] : std::string());
         Modules::totalScoreNow = scores[next];
     }
     scores.pop_back();

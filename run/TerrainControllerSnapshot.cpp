@@ -53,8 +53,9 @@ std::array<float, 4> TerrainController::GetPointRunTerrain() {
         const TerrainInformation* second = Info(listShowTerrain[1]);
         if (first && first->supportMenu) {
             listCodeTerrain = JoinShownCodes();
-            const bool secondFits = second && (second->supportMenu ||
-                                               ZOf(listShowTerrain[1]) >= 0.5f * second->lengthTerrain + destanShowMore);
+            const bool secondFits =
+                second && (second->supportMenu ||
+                           ZOf(listShowTerrain[1]) >= 0.5f * second->lengthTerrain + destanShowMore);
             if (secondFits) return {x, static_cast<float>(y), ZOf(listShowTerrain[0]), w};
             return {x, static_cast<float>(y), 0, 0};
         }
@@ -78,7 +79,10 @@ Json TerrainController::DumpChunks() const {
         const TerrainInformation* info = Info(chunk);
         chunks.push_back({{"code", info ? info->codeTerrain : std::string()}, {"z", ZOf(chunk)}});
     }
-    return {{"scene", indexScenesNow}, {"direction", runFront}, {"nextCode", runCodeTerrain}, {"onScreen", chunks}};
+    return {{"scene", indexScenesNow},
+            {"direction", runFront},
+            {"nextCode", runCodeTerrain},
+            {"onScreen", chunks}};
 }
 
 Json TerrainController::EmptyChunksDump() {

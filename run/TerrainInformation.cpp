@@ -33,26 +33,32 @@ void TerrainInformation::GetStart() {
     AddGrandchildren(coinInsteads, listInsteads);
     for (const Handle<GameObject>& child : listObjectChilds) {
         if (!child) continue;
-        if (Rearmable(*child)) listDisplays.push_back(child);
-        else AddChildren(child, listDisplays);
+        if (Rearmable(*child))
+            listDisplays.push_back(child);
+        else
+            AddChildren(child, listDisplays);
     }
     listOriginPointDisplays.clear();
     listOriginPointInsteads.clear();
-    for (const auto& o : listDisplays) listOriginPointDisplays.push_back(o ? o->transform().localPosition() : Vec3{});
-    for (const auto& o : listInsteads) listOriginPointInsteads.push_back(o ? o->transform().localPosition() : Vec3{});
+    for (const auto& o : listDisplays)
+        listOriginPointDisplays.push_back(o ? o->transform().localPosition() : Vec3{});
+    for (const auto& o : listInsteads)
+        listOriginPointInsteads.push_back(o ? o->transform().localPosition() : Vec3{});
 }
 
 void TerrainInformation::ResetInstead(size_t index) {
     GameObject* o = listInsteads[index].Get();
     if (!o) return;
-    if (index < listOriginPointInsteads.size()) o->transform().SetLocalPosition(listOriginPointInsteads[index]);
+    if (index < listOriginPointInsteads.size())
+        o->transform().SetLocalPosition(listOriginPointInsteads[index]);
     o->SetActive(false);
 }
 
 void TerrainInformation::ResetDisplay(size_t index) {
     GameObject* o = listDisplays[index].Get();
     if (!o) return;
-    if (index < listOriginPointDisplays.size()) o->transform().SetLocalPosition(listOriginPointDisplays[index]);
+    if (index < listOriginPointDisplays.size())
+        o->transform().SetLocalPosition(listOriginPointDisplays[index]);
     o->SetActive(true);
     if (Component* c = Rearmable(*o)) c->type().Call(*c, "CallStart");
 }

@@ -17,7 +17,7 @@ namespace tb {
 class TerrainInformation : public Component {
 public:
     std::string codeTerrain = "A00";
-    float lengthTerrain = 5;  // along z; the chunk's origin is its centre
+    float lengthTerrain = 5;                  // along z; the chunk's origin is its centre
     std::vector<std::string> listTerrainRan;  // codes that may replace this chunk
     int percentRan = 0;                       // chance in percent that a replacement is used
     bool supportMenu = true;                  // may stand behind the hero in the menu

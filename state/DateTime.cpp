@@ -8,8 +8,10 @@ namespace {
 
 long long SecondsSinceEpoch(const DateTime& t) {
     using namespace std::chrono;
-    sys_days days = year_month_day{year{t.year}, month{static_cast<unsigned>(t.month)}, day{static_cast<unsigned>(t.day)}};
-    return static_cast<long long>(days.time_since_epoch().count()) * 86400 + t.hour * 3600LL + t.minute * 60LL + t.second;
+    sys_days days = year_month_day{year{t.year}, month{static_cast<unsigned>(t.month)},
+                                   day{static_cast<unsigned>(t.day)}};
+    return static_cast<long long>(days.time_since_epoch().count()) * 86400 + t.hour * 3600LL +
+           t.minute * 60LL + t.second;
 }
 
 }  // namespace
@@ -32,6 +34,8 @@ std::optional<DateTime> DateTime::FromParts(int year, int month, int day, int ho
     return DateTime{year, month, day, hour, minute, second};
 }
 
-long long DateTime::SecondsUntil(const DateTime& later) const { return SecondsSinceEpoch(later) - SecondsSinceEpoch(*this); }
+long long DateTime::SecondsUntil(const DateTime& later) const {
+    return SecondsSinceEpoch(later) - SecondsSinceEpoch(*this);
+}
 
 }  // namespace tb

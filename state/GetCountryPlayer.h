@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/ComponentRegistry.h"
 
 namespace tb {
 

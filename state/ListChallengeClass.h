@@ -9,7 +9,8 @@ namespace tb {
 
 struct ListChallengeClass {
     ListChallengeClass() = default;
-    ListChallengeClass(std::string valueInput, GameObject* modelInput) : value(std::move(valueInput)), model(modelInput) {}
+    ListChallengeClass(std::string valueInput, GameObject* modelInput)
+        : value(std::move(valueInput)), model(modelInput) {}
 
     std::string value;
     Handle<GameObject> model;
@@ -17,13 +18,16 @@ struct ListChallengeClass {
 
 template <>
 struct FieldTraits<ListChallengeClass> {
-    static void Read(const Json& j, ListChallengeClass& out, ReferenceReader& refs, const std::string& where) {
+    static void Read(const Json& j, ListChallengeClass& out, ReferenceReader& refs,
+                     const std::string& where) {
         if (!j.is_object()) {
             ReportFieldError(where, "expected { \"value\": …, \"model\": … }");
             return;
         }
-        if (j.contains("value")) FieldTraits<std::string>::Read(j["value"], out.value, refs, where + ".value");
-        if (j.contains("model")) FieldTraits<Handle<GameObject>>::Read(j["model"], out.model, refs, where + ".model");
+        if (j.contains("value"))
+            FieldTraits<std::string>::Read(j["value"], out.value, refs, where + ".value");
+        if (j.contains("model"))
+            FieldTraits<Handle<GameObject>>::Read(j["model"], out.model, refs, where + ".model");
     }
     static Json Write(const ListChallengeClass& v) {
         return Json{{"value", v.value}, {"model", FieldTraits<Handle<GameObject>>::Write(v.model)}};

@@ -10,7 +10,8 @@ namespace tb {
 
 struct ListMissionsClass {
     ListMissionsClass() = default;
-    ListMissionsClass(Sprite iconInput, GameObject* modelInput) : icon(std::move(iconInput)), model(modelInput) {}
+    ListMissionsClass(Sprite iconInput, GameObject* modelInput)
+        : icon(std::move(iconInput)), model(modelInput) {}
 
     Sprite icon;
     Handle<GameObject> model;
@@ -24,7 +25,8 @@ struct FieldTraits<ListMissionsClass> {
             return;
         }
         if (j.contains("icon")) FieldTraits<Sprite>::Read(j["icon"], out.icon, refs, where + ".icon");
-        if (j.contains("model")) FieldTraits<Handle<GameObject>>::Read(j["model"], out.model, refs, where + ".model");
+        if (j.contains("model"))
+            FieldTraits<Handle<GameObject>>::Read(j["model"], out.model, refs, where + ".model");
     }
     static Json Write(const ListMissionsClass& v) {
         return Json{{"icon", v.icon.texture}, {"model", FieldTraits<Handle<GameObject>>::Write(v.model)}};

@@ -13,14 +13,17 @@ struct Sound {
 };
 
 // Every sound, by its one name in the scene and in the model.
-#define TB_SOUND(n) Sound{#n, &ListResourcesGame::n, &Modules::n}
+#define TB_SOUND(n) \
+    Sound { #n, &ListResourcesGame::n, &Modules::n }
 constexpr Sound kSounds[] = {
-    TB_SOUND(audioBackgrond),   TB_SOUND(audioRoadBonus),   TB_SOUND(audioButton),     TB_SOUND(audioTapPlay),
-    TB_SOUND(audioOpenBox),     TB_SOUND(audioSwipeMove),   TB_SOUND(audioSwipeUp),    TB_SOUND(audioSwipeDown),
-    TB_SOUND(audioUpSkis),      TB_SOUND(audioCollider),    TB_SOUND(audioColliderDie), TB_SOUND(audioSurprise),
-    TB_SOUND(audioShowMessage), TB_SOUND(audioRocket),      TB_SOUND(audioCable),      TB_SOUND(audioTrapoline),
-    TB_SOUND(audioBrokenGlass), TB_SOUND(audioParReborn),   TB_SOUND(audioParColSkis), TB_SOUND(audioBonusText),
-    TB_SOUND(audioEatBonusBox), TB_SOUND(audioPoStart),     TB_SOUND(audioPoNear),     TB_SOUND(audioPoFar),
+    TB_SOUND(audioBackgrond),   TB_SOUND(audioRoadBonus),   TB_SOUND(audioButton),
+    TB_SOUND(audioTapPlay),     TB_SOUND(audioOpenBox),     TB_SOUND(audioSwipeMove),
+    TB_SOUND(audioSwipeUp),     TB_SOUND(audioSwipeDown),   TB_SOUND(audioUpSkis),
+    TB_SOUND(audioCollider),    TB_SOUND(audioColliderDie), TB_SOUND(audioSurprise),
+    TB_SOUND(audioShowMessage), TB_SOUND(audioRocket),      TB_SOUND(audioCable),
+    TB_SOUND(audioTrapoline),   TB_SOUND(audioBrokenGlass), TB_SOUND(audioParReborn),
+    TB_SOUND(audioParColSkis),  TB_SOUND(audioBonusText),   TB_SOUND(audioEatBonusBox),
+    TB_SOUND(audioPoStart),     TB_SOUND(audioPoNear),      TB_SOUND(audioPoFar),
 };
 #undef TB_SOUND
 
@@ -43,7 +46,8 @@ void ListResourcesGame::Start() {
     if (Text* label = textWaitAMoment.Get()) {
         const auto index = static_cast<size_t>(Modules::indexLanguage);
         if (index < listFontLangB.size()) label->font = listFontLangB[index];
-        if (Modules::hooks().text) label->text = Modules::hooks().text("menuWaitMoment", Modules::indexLanguage);
+        if (Modules::hooks().text)
+            label->text = Modules::hooks().text("menuWaitMoment", Modules::indexLanguage);
     }
 
     // Vertical sync is off in the window already; frames are paced to this rate.

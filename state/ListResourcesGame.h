@@ -20,11 +20,11 @@ namespace tb {
 
 class ListResourcesGame : public Component {
 public:
-    std::vector<Sprite> listIconLang;         // one flag per language
-    std::vector<std::string> listFontLangA;   // font set A, one font per language
-    std::vector<std::string> listFontLangB;   // font set B
-    std::vector<Sprite> listIconItem;         // power-up icons, 0 the hoverboard
-    std::vector<Sprite> listIconBonus;        // reward icons
+    std::vector<Sprite> listIconLang;        // one flag per language
+    std::vector<std::string> listFontLangA;  // font set A, one font per language
+    std::vector<std::string> listFontLangB;  // font set B
+    std::vector<Sprite> listIconItem;        // power-up icons, 0 the hoverboard
+    std::vector<Sprite> listIconBonus;       // reward icons
     std::vector<ListMissionsClass> listMissions;
     std::vector<ListChallengeClass> listChallenge;
     Sprite iconHeadStart;
@@ -32,10 +32,10 @@ public:
     Sprite iconAvatarNull;
     Handle<Text> textWaitAMoment;
     std::vector<Handle<AudioSource>> audioSource;
-    AudioClipRef audioBackgrond, audioRoadBonus, audioButton, audioTapPlay, audioOpenBox, audioSwipeMove, audioSwipeUp,
-        audioSwipeDown, audioUpSkis, audioCollider, audioColliderDie, audioSurprise, audioShowMessage, audioRocket,
-        audioCable, audioTrapoline, audioBrokenGlass, audioParReborn, audioParColSkis, audioBonusText,
-        audioEatBonusBox, audioPoStart, audioPoNear, audioPoFar;
+    AudioClipRef audioBackgrond, audioRoadBonus, audioButton, audioTapPlay, audioOpenBox, audioSwipeMove,
+        audioSwipeUp, audioSwipeDown, audioUpSkis, audioCollider, audioColliderDie, audioSurprise,
+        audioShowMessage, audioRocket, audioCable, audioTrapoline, audioBrokenGlass, audioParReborn,
+        audioParColSkis, audioBonusText, audioEatBonusBox, audioPoStart, audioPoNear, audioPoFar;
 
     void Start() override;
 

@@ -39,13 +39,16 @@ void LoadController::CheckProgress() {
     const float blend = std::clamp(progress, 0.0f, 1.0f);
     if (Image* bar = imgProgress.Get()) {
         bar->fillAmount = blend;
-        bar->color = {colorStart.r + (colorEnd.r - colorStart.r) * blend, colorStart.g + (colorEnd.g - colorStart.g) * blend,
-                      colorStart.b + (colorEnd.b - colorStart.b) * blend, colorStart.a + (colorEnd.a - colorStart.a) * blend};
+        bar->color = {colorStart.r + (colorEnd.r - colorStart.r) * blend,
+                      colorStart.g + (colorEnd.g - colorStart.g) * blend,
+                      colorStart.b + (colorEnd.b - colorStart.b) * blend,
+                      colorStart.a + (colorEnd.a - colorStart.a) * blend};
     }
     if (progress >= 1.0f) {
         if (GameObject* panel = effectPanel.Get()) {
             panel->SetActive(true);
-            if (Component* effect = panel->GetComponent("RunEffectPanel")) effect->type().Call(*effect, "CallClose");
+            if (Component* effect = panel->GetComponent("RunEffectPanel"))
+                effect->type().Call(*effect, "CallClose");
         }
         Invoke("NextScene", kWaitAfterPanel);
     } else {

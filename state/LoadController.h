@@ -23,7 +23,7 @@ public:
     Handle<Image> imgProgress;        // drawn by its fill amount
     Color colorStart{1, 1, 1, 1};
     Color colorEnd{1, 1, 1, 1};
-    Handle<GameObject> effectPanel;   // the full-screen transition panel
+    Handle<GameObject> effectPanel;  // the full-screen transition panel
 
     // The screen's own start begins it.
     void Start() override { CallStart(); }

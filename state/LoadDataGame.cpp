@@ -31,7 +31,9 @@ void LoadDataGame::Awake() {
     Modules::listResources = listResources;
 }
 
-void LoadDataGame::Describe(TypeDescriber<LoadDataGame>& d) { d.Field("listResources", &LoadDataGame::listResources); }
+void LoadDataGame::Describe(TypeDescriber<LoadDataGame>& d) {
+    d.Field("listResources", &LoadDataGame::listResources);
+}
 
 TB_COMPONENT(LoadDataGame)
 

@@ -87,8 +87,9 @@ void Modules::ResetGame() {
     if (hooks().resetChallenge) hooks().resetChallenge();
     Hide(panelCrackGlass);
     CallByName(listResources.Get(), "LoadListEnemy", "CallStart");
-    for (const Handle<GameObject>* panel : {&panelHighScoreNow, &panelViewEnemy, &panelBonus, &panelBGEffectBonus,
-                                            &panelTextEffectBonus, &panelTextEffectWinLose, &parentResultOnline}) {
+    for (const Handle<GameObject>* panel :
+         {&panelHighScoreNow, &panelViewEnemy, &panelBonus, &panelBGEffectBonus, &panelTextEffectBonus,
+          &panelTextEffectWinLose, &parentResultOnline}) {
         Hide(*panel);
     }
     if (gameGuide == "YES") ResetGuidePanel();
@@ -128,12 +129,28 @@ Vec2 Modules::GetTimeItemUse(TypeItems codeItem) {
     Vec2 base = timeUseSkis;
     int level = levelUpgradeSkis;
     switch (codeItem) {
-        case TypeItems::sneaker: base = timeUsePower; level = levelUpgradePower; break;
-        case TypeItems::magnet: base = timeUseMagnet; level = levelUpgradeMagnet; break;
-        case TypeItems::jetpack: base = timeUseRocket; level = levelUpgradeRocket; break;
-        case TypeItems::xpoint: base = timeUseXPoint; level = levelUpgradeXPoint; break;
-        case TypeItems::hoverbike: base = timeUseCable; level = levelUpgradeCable; break;
-        default: break;
+        case TypeItems::sneaker:
+            base = timeUsePower;
+            level = levelUpgradePower;
+            break;
+        case TypeItems::magnet:
+            base = timeUseMagnet;
+            level = levelUpgradeMagnet;
+            break;
+        case TypeItems::jetpack:
+            base = timeUseRocket;
+            level = levelUpgradeRocket;
+            break;
+        case TypeItems::xpoint:
+            base = timeUseXPoint;
+            level = levelUpgradeXPoint;
+            break;
+        case TypeItems::hoverbike:
+            base = timeUseCable;
+            level = levelUpgradeCable;
+            break;
+        default:
+            break;
     }
     const float added = static_cast<float>(level) * timeAddPerLevel;
     return {base.x + added, base.y + added};

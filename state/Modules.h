@@ -64,10 +64,10 @@ public:
     Modules() = delete;
 
     // ---- Progress and currencies
-    static inline int versionCode = 2;  // data-layout version; a change forgets the saved track position
-    static inline int totalKey = 10;    // "SaveKey" (load default 0)
-    static inline int totalCoin = 0;    // "SaveCoin"
-    static inline float totalScore = 100;  // best score ever, "SaveScore"
+    static inline int versionCode = 2;      // data-layout version; a change forgets the saved track position
+    static inline int totalKey = 10;        // "SaveKey" (load default 0)
+    static inline int totalCoin = 0;        // "SaveCoin"
+    static inline float totalScore = 100;   // best score ever, "SaveScore"
     static inline float totalScoreNow = 0;  // score to beat in the current run
     static inline int totalSkis = 5;        // hoverboards owned, "SaveSkis"
     static inline int totalScoreBooster = 0;  // "SaveScoreBooster"
@@ -82,11 +82,11 @@ public:
     static inline float speedAddMoreUse = 1;  // R
     static inline float speedSlowCollider = 0;
     static inline float speedAddUseRocket = 2;
-    static inline int coinPlayer = 0;      // R
-    static inline float scorePlayer = 0;   // R
-    static inline int xPointPlayer = 1;    // R
-    static inline int numberXpoint = 1;    // R
-    static inline int timeSaveMe = 0;      // R: revivals bought in this run
+    static inline int coinPlayer = 0;          // R
+    static inline float scorePlayer = 0;       // R
+    static inline int xPointPlayer = 1;        // R
+    static inline int numberXpoint = 1;        // R
+    static inline int timeSaveMe = 0;          // R: revivals bought in this run
     static inline bool showScorePlay = false;  // R
     static inline bool autoTapPlay = false;
     static inline std::string nextPageOpenBox = "ShowAchievement";
@@ -129,12 +129,12 @@ public:
 
     // ---- Global status, selection and unlocks
     static inline StatusGame statusGame = StatusGame::menu;
-    static inline std::string codeHeroUse = "001";  // "SaveBodyHero"
-    static inline std::string codeSkisUse = "001";  // "SaveSkisHero"
+    static inline std::string codeHeroUse = "001";                 // "SaveBodyHero"
+    static inline std::string codeSkisUse = "001";                 // "SaveSkisHero"
     static inline std::vector<std::string> listHeroUnlock{"001"};  // "SaveHeroUnlock"
     static inline std::vector<std::string> listSkisUnlock{"001"};  // "SaveSkisUnlock"
-    static inline std::vector<Handle<GameObject>> listHeroUse;  // hero templates
-    static inline std::vector<Handle<GameObject>> listSkisUse;  // hoverboard templates
+    static inline std::vector<Handle<GameObject>> listHeroUse;     // hero templates
+    static inline std::vector<Handle<GameObject>> listSkisUse;     // hoverboard templates
     static inline std::string codeSkisReward = "002";
     static inline std::string codeHeroReward = "002";
     static inline int bonusFirst = 0;  // "SaveBonusWinFirst", with the next two
@@ -151,18 +151,18 @@ public:
     static inline float rangeHireBack = 10;
 
     // ---- Settings
-    static inline int indexLanguage = 0;     // "SaveSetLanguage", by language code
-    static inline int autoCheckLang = 1;     // "SaveCheckLanguage"
-    static inline int volumeBackground = 1;  // "SaveSetVolumeBG"
-    static inline int volumeAction = 1;      // "SaveSetVolumeAT"
-    static inline int reducedEffect = 0;     // "SaveReducedEffect"
-    static inline int skyEffect = 0;         // "SaveSkyEffect"
+    static inline int indexLanguage = 0;      // "SaveSetLanguage", by language code
+    static inline int autoCheckLang = 1;      // "SaveCheckLanguage"
+    static inline int volumeBackground = 1;   // "SaveSetVolumeBG"
+    static inline int volumeAction = 1;       // "SaveSetVolumeAT"
+    static inline int reducedEffect = 0;      // "SaveReducedEffect"
+    static inline int skyEffect = 0;          // "SaveSkyEffect"
     static inline int valueSensitivity = 60;  // "SaveSensitivity"
-    static inline int countryEnemy = 1;      // "SaveCountryEnemy"
-    static inline int curvedWorld = 1;       // "SaveCurvedWorld"
-    static inline int clickRate = 0;         // "SaveRateGame"
-    static inline int totalUseGame = 0;      // launches, up to 1000: plain "SaveTotalUseGame"
-    static inline Vec2 KTCScenes{480, 800};  // reference screen size
+    static inline int countryEnemy = 1;       // "SaveCountryEnemy"
+    static inline int curvedWorld = 1;        // "SaveCurvedWorld"
+    static inline int clickRate = 0;          // "SaveRateGame"
+    static inline int totalUseGame = 0;       // launches, up to 1000: plain "SaveTotalUseGame"
+    static inline Vec2 KTCScenes{480, 800};   // reference screen size
 
     // ---- Saved track position
     static inline int indexTypeTerrain = 0;     // "SaveIndexTypeTerrain"
@@ -183,7 +183,7 @@ public:
     static inline std::string bonusFacebook = "No";  // "SaveBonusFacebook"
     static inline Color colorListLine{0.9215686f, 0.9215686f, 0.9215686f, 1};
     static inline int coinBonusInvite = 300;
-    static inline int coinMaxInvite = 5000;  // "SaveCheckInviteFB"
+    static inline int coinMaxInvite = 5000;    // "SaveCheckInviteFB"
     static inline std::string namePlayOnline;  // "NetworkNamePlay"
     static inline std::string nameRoomOnline;  // "NetworkNameRoom"
     static inline std::vector<std::string> listNamePlayer;
@@ -342,8 +342,9 @@ public:
     static GameObject* GetChildObject(const GameObject* obj, std::string_view name);
     // Attaches a copy of `itemAdd` to the bone its ItemAddHero rule for `codeBody` names; the copy
     // or null.
-    static GameObject* SetModelUseItem(GameObject* tran, const std::string& codeBody, const GameObject* itemAdd,
-                                       const std::string& nameItem, bool autoScale);
+    static GameObject* SetModelUseItem(GameObject* tran, const std::string& codeBody,
+                                       const GameObject* itemAdd, const std::string& nameItem,
+                                       bool autoScale);
     static void RemoveModelUseItem(GameObject* tran, std::string_view nameItem);
     static GameObject* HideModelUseItem(GameObject* tran, std::string_view nameItem);
     // Shows or hides every mesh renderer of a model, skipping the sub-trees named in `nameStop`.

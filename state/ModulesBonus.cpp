@@ -42,7 +42,8 @@ int Pay(int indexBonus, int valueBonus) {
             RebuildBoostButtons();
             return valueBonus;
         case 4:
-            Modules::totalScoreBooster = std::min(Modules::totalScoreBooster + valueBonus, Modules::maxScorebooster);
+            Modules::totalScoreBooster =
+                std::min(Modules::totalScoreBooster + valueBonus, Modules::maxScorebooster);
             Modules::SaveScoreBooster();
             RebuildBoostButtons();
             return valueBonus;

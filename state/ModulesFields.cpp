@@ -38,9 +38,9 @@ Json DumpValue<std::vector<Sprite>>(const std::vector<Sprite>& value) {
 }
 
 template <class V>
-constexpr bool kSettable = std::is_arithmetic_v<V> || std::is_enum_v<V> || std::is_same_v<V, std::string> ||
-                           std::is_same_v<V, Vec2> || std::is_same_v<V, Color> ||
-                           std::is_same_v<V, std::vector<std::string>>;
+constexpr bool kSettable =
+    std::is_arithmetic_v<V> || std::is_enum_v<V> || std::is_same_v<V, std::string> ||
+    std::is_same_v<V, Vec2> || std::is_same_v<V, Color> || std::is_same_v<V, std::vector<std::string>>;
 
 struct Entry {
     std::string name;
@@ -74,6 +74,8 @@ public:
     std::vector<Entry> entries;
 };
 
+// The table is laid out by hand in the model's groups.
+// clang-format off
 #define TB_FIELD(name) (#name, &Modules::name)
 
 Table BuildTable() {
@@ -166,6 +168,7 @@ Table BuildTable() {
 }
 
 #undef TB_FIELD
+// clang-format on
 
 const std::vector<Entry>& Entries() {
     static const Table table = BuildTable();

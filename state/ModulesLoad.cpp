@@ -16,7 +16,9 @@ std::string Load(const char* key, const char* loadDefault) {
     return text.empty() ? loadDefault : text;
 }
 
-int LoadNumber(const char* key, const char* loadDefault) { return Modules::IntParseFast(Load(key, loadDefault)); }
+int LoadNumber(const char* key, const char* loadDefault) {
+    return Modules::IntParseFast(Load(key, loadDefault));
+}
 
 std::string LoadName(const char* key, const char* prefix) {
     std::string name = SavedFormats::WithoutSpaces(SaveLoadData::LoadData(key, true));
@@ -33,7 +35,8 @@ void CheckVersion() {
         store->Flush();
     }
     // The hero's distance stays: only the track layout changed meaning.
-    for (const char* key : {"SaveIndexTypeTerrain", "SaveIndexRunTerrain", "SavePointRunTerrain", "SaveCodeRunTerrain"})
+    for (const char* key :
+         {"SaveIndexTypeTerrain", "SaveIndexRunTerrain", "SavePointRunTerrain", "SaveCodeRunTerrain"})
         SaveLoadData::DeleteVar(key);
 }
 
@@ -47,9 +50,10 @@ void CheckNewDay() {
     }
     Modules::newMissions = true;
     Modules::newChallenge = true;
-    SaveLoadData::SaveData("SaveOldDay",
-                           std::to_string(today.day) + ";" + std::to_string(today.month) + ";" + std::to_string(today.year),
-                           true);
+    SaveLoadData::SaveData(
+        "SaveOldDay",
+        std::to_string(today.day) + ";" + std::to_string(today.month) + ";" + std::to_string(today.year),
+        true);
     Modules::coinMaxInvite = 5000;
     Modules::SaveCheckInviteFB();
 }

@@ -118,7 +118,8 @@ void Modules::SetPanelShowItem(TypeItems codeItem, const Sprite& icon) {
     if (!look) return;
     GameObject* copy = container->engine().Instantiate(*look, container);
     if (!copy) return;
-    copy->transform().SetLocalPosition({left ? kLeftColumnX : kRightColumnX, static_cast<float>(slot / 2) * kRowHeight, 0});
+    copy->transform().SetLocalPosition(
+        {left ? kLeftColumnX : kRightColumnX, static_cast<float>(slot / 2) * kRowHeight, 0});
     copy->transform().SetLocalRotation(Quat::Identity());
 
     auto* panel = copy->GetComponent<PanelShowUseItem>();

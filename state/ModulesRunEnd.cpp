@@ -44,7 +44,8 @@ bool KeptByClearance(const Component& item) {
     }
     if (value.is_number_integer()) {
         const int code = value.get<int>();
-        return code == static_cast<int>(TypeItems::nextGate) || code == static_cast<int>(TypeItems::startTunner) ||
+        return code == static_cast<int>(TypeItems::nextGate) ||
+               code == static_cast<int>(TypeItems::startTunner) ||
                code == static_cast<int>(TypeItems::endTunner);
     }
     return false;
@@ -191,8 +192,9 @@ void Modules::RewardKeysSkis() {
     if (itemBonusViewAds == "Skis") {
         const int n = DrawBetween(numberSkisBonus);
         // A count already past the cap (older data) is not cut down by a reward.
-        if (totalSkis < maxHoverboard) totalSkis = static_cast<int>(std::min<long long>(
-                                           static_cast<long long>(totalSkis) + n, maxHoverboard));
+        if (totalSkis < maxHoverboard)
+            totalSkis =
+                static_cast<int>(std::min<long long>(static_cast<long long>(totalSkis) + n, maxHoverboard));
         SaveSkis();
     } else if (itemBonusViewAds == "Key") {
         totalKey += DrawBetween(numberKeyBonus);

@@ -52,7 +52,8 @@ void Modules::SaveCheckLanguage() { Save("SaveCheckLanguage", WholeNumber(autoCh
 void Modules::SaveBonusFacebook() { Save("SaveBonusFacebook", bonusFacebook); }
 
 void Modules::SaveBonusWinFirst() {
-    Save("SaveBonusWinFirst", WholeNumber(bonusFirst) + ";" + WholeNumber(bonusWin) + ";" + WholeNumber(totalWin));
+    Save("SaveBonusWinFirst",
+         WholeNumber(bonusFirst) + ";" + WholeNumber(bonusWin) + ";" + WholeNumber(totalWin));
 }
 
 // Spaces never verify (the cipher table has none), so they are dropped before writing: a name
@@ -69,8 +70,12 @@ void Modules::SaveDataMissionsOld() { Save("SaveDataMissionsOld", dataMissionsOl
 void Modules::SaveDataChallengeOld() { Save("SaveDataChallengeOld", dataChallengeOld); }
 void Modules::SaveIndexTypeTerrain() { Save("SaveIndexTypeTerrain", WholeNumber(indexTypeTerrain)); }
 void Modules::SaveIndexRunTerrain() { Save("SaveIndexRunTerrain", WholeNumber(indexRunTerrain)); }
-void Modules::SavePointRunTerrain() { Save("SavePointRunTerrain", SavedFormats::Thousandths(pointRunTerrain)); }
-void Modules::SavePointHeroTerrain() { Save("SavePointHeroTerrain", SavedFormats::Thousandths(pointHeroTerrain)); }
+void Modules::SavePointRunTerrain() {
+    Save("SavePointRunTerrain", SavedFormats::Thousandths(pointRunTerrain));
+}
+void Modules::SavePointHeroTerrain() {
+    Save("SavePointHeroTerrain", SavedFormats::Thousandths(pointHeroTerrain));
+}
 void Modules::SaveCodeRunTerrain() { Save("SaveCodeRunTerrain", listCodeTerrain); }
 
 void Modules::SaveNewDateTime(const std::string& firstSave) {
@@ -93,9 +98,11 @@ DateTime Modules::LoadOldDateTime(const std::string& firstSave) {
     if (PreferenceStore* store = PreferenceStore::Current()) {
         for (size_t i = 0; i < 6; ++i) parts[i] = store->GetInt(firstSave + kDateParts[i]).value_or(parts[i]);
     }
-    if (std::optional<DateTime> stored = DateTime::FromParts(parts[0], parts[1], parts[2], parts[3], parts[4], parts[5]))
+    if (std::optional<DateTime> stored =
+            DateTime::FromParts(parts[0], parts[1], parts[2], parts[3], parts[4], parts[5]))
         return *stored;
-    Log::Error("LoadOldDateTime: the time stamp \"" + firstSave + "\" names no real moment; reading it as now");
+    Log::Error("LoadOldDateTime: the time stamp \"" + firstSave +
+               "\" names no real moment; reading it as now");
     return now;
 }
 

@@ -21,8 +21,8 @@ namespace {
 // Game time is read as a double and kept in float fields, so 10.10 − 10.00 can come out a hair
 // under 0.1; pick-ups land on physics steps (0.02 s), far coarser than this.
 constexpr double kTimeTolerance = 1e-4;
-constexpr double kCoinInterval = 0.1;     // at most one coin sound in this time
-constexpr double kCoinSeriesGap = 0.5;    // a longer pause starts the rising pitch again
+constexpr double kCoinInterval = 0.1;   // at most one coin sound in this time
+constexpr double kCoinSeriesGap = 0.5;  // a longer pause starts the rising pitch again
 
 bool AtLeast(double elapsed, double seconds) { return elapsed + kTimeTolerance >= seconds; }
 

@@ -30,7 +30,8 @@ bool Vehicle(TypeItems kind) { return kind == TypeItems::jetpack || kind == Type
 }  // namespace
 
 void PanelShowUseItem::Start() {
-    if (GameObject* bar = Modules::GetChildObject(gameObject(), "RunTime")) imgProgressBar = bar->GetComponent<Image>();
+    if (GameObject* bar = Modules::GetChildObject(gameObject(), "RunTime"))
+        imgProgressBar = bar->GetComponent<Image>();
     // The first pick-up's duration; a second pick-up before this runs has drawn one already.
     if (!timed_) ResetTime(timeUseItem);
 }
@@ -53,7 +54,8 @@ void PanelShowUseItem::RemovePanel(bool handleContentInput) {
 
 bool PanelShowUseItem::Counts() const {
     if (Vehicle(codeItemNow)) return true;
-    return !Modules::useJumper && !Modules::useRocket && !Modules::useCable && Modules::statusGame == StatusGame::play;
+    return !Modules::useJumper && !Modules::useRocket && !Modules::useCable &&
+           Modules::statusGame == StatusGame::play;
 }
 
 void PanelShowUseItem::FixedUpdate() {
@@ -68,7 +70,8 @@ void PanelShowUseItem::FixedUpdate() {
     Image* bar = imgProgressBar.Get();
     if (runTimeCool < totalTime) {
         if (Counts()) ++runTimeCool;
-        if (bar) bar->fillAmount = static_cast<float>(totalTime - runTimeCool) / static_cast<float>(totalTime);
+        if (bar)
+            bar->fillAmount = static_cast<float>(totalTime - runTimeCool) / static_cast<float>(totalTime);
         return;
     }
     if (bar) bar->fillAmount = 0;
@@ -95,7 +98,8 @@ void PanelShowUseItem::EndPowerUp() const {
             Log::Warning("PanelShowUseItem: no hero to end its power-up on");
             return;
         }
-        controller->type().Call(*controller, end.operation, end.withArgument ? OperationArg{1} : OperationArg{});
+        controller->type().Call(*controller, end.operation,
+                                end.withArgument ? OperationArg{1} : OperationArg{});
         return;
     }
 }

@@ -22,9 +22,9 @@ class PanelShowUseItem : public Component {
 public:
     int numberSlot = 0;
     TypeItems codeItemNow = TypeItems::coin;
-    Vec2 timeUseItem{0, 0};  // shortest and longest duration in seconds
-    int totalTime = 0;       // duration in physics steps
-    int runTimeCool = 0;     // physics steps counted so far
+    Vec2 timeUseItem{0, 0};        // shortest and longest duration in seconds
+    int totalTime = 0;             // duration in physics steps
+    int runTimeCool = 0;           // physics steps counted so far
     Handle<Image> imgProgressBar;  // the fill bar, child "RunTime"
     bool handleContent = true;     // closing also ends the power-up
 

@@ -21,7 +21,8 @@ public:
     // saved-data load with the first five characters of the device identifier. Never logged.
     static inline std::string khoaBiMat;
     // The character table. Saved data depends on this order: it never changes.
-    static constexpr std::string_view banKyTu = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ;-.,/";
+    static constexpr std::string_view banKyTu =
+        "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ;-.,/";
 
     // Stores `data` under `varName` (and enciphered under varName + "mh" when MaHoa), both in one
     // write, then flushes.

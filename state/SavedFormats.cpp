@@ -9,7 +9,9 @@ std::string WholeNumber(int value) { return std::to_string(value); }
 
 std::string WholeNumber(float value) { return std::to_string(RoundToInt(value)); }
 
-std::string Thousandths(float value) { return std::to_string(RoundToInt(static_cast<double>(value) * 1000.0)); }
+std::string Thousandths(float value) {
+    return std::to_string(RoundToInt(static_cast<double>(value) * 1000.0));
+}
 
 float FromThousandths(const std::string& text) {
     if (!text.empty() && text.front() == '-') {

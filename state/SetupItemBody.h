@@ -15,8 +15,8 @@ namespace tb {
 
 struct SetupItemBody {
     SetupItemBody() = default;
-    SetupItemBody(std::string codeBodyInput, std::string nameBoneAddInput, Vec3 localPointInput, Vec3 localAngleInput,
-                  Vec3 localScaleInput)
+    SetupItemBody(std::string codeBodyInput, std::string nameBoneAddInput, Vec3 localPointInput,
+                  Vec3 localAngleInput, Vec3 localScaleInput)
         : codeBody(std::move(codeBodyInput)),
           nameBoneAdd(std::move(nameBoneAddInput)),
           localPoint(localPointInput),
@@ -39,12 +39,18 @@ struct FieldTraits<SetupItemBody> : PlainFieldTraits<SetupItemBody> {
         }
         for (const auto& [key, value] : j.items()) {
             const std::string at = where + "." + key;
-            if (key == "codeBody") FieldTraits<std::string>::Read(value, out.codeBody, refs, at);
-            else if (key == "nameBoneAdd") FieldTraits<std::string>::Read(value, out.nameBoneAdd, refs, at);
-            else if (key == "localPoint") FieldTraits<Vec3>::Read(value, out.localPoint, refs, at);
-            else if (key == "localAngle") FieldTraits<Vec3>::Read(value, out.localAngle, refs, at);
-            else if (key == "localScale") FieldTraits<Vec3>::Read(value, out.localScale, refs, at);
-            else ReportFieldError(at, "unknown key");
+            if (key == "codeBody")
+                FieldTraits<std::string>::Read(value, out.codeBody, refs, at);
+            else if (key == "nameBoneAdd")
+                FieldTraits<std::string>::Read(value, out.nameBoneAdd, refs, at);
+            else if (key == "localPoint")
+                FieldTraits<Vec3>::Read(value, out.localPoint, refs, at);
+            else if (key == "localAngle")
+                FieldTraits<Vec3>::Read(value, out.localAngle, refs, at);
+            else if (key == "localScale")
+                FieldTraits<Vec3>::Read(value, out.localScale, refs, at);
+            else
+                ReportFieldError(at, "unknown key");
         }
     }
     static Json Write(const SetupItemBody& v) {

@@ -10,7 +10,8 @@ namespace tb {
 
 std::unique_ptr<PreferenceStore> StartUp::OpenPreferences(const std::string& directory) {
     auto store = PreferenceStore::Open({directory});
-    if (!store) Log::Error("StartUp: no preference store in " + directory + "; the game cannot keep its progress");
+    if (!store)
+        Log::Error("StartUp: no preference store in " + directory + "; the game cannot keep its progress");
     return store;
 }
 
@@ -20,7 +21,8 @@ void StartUp::Prepare(Engine& engine) {
     const std::string path = engine.FindAsset(kSettingsFile);
     std::optional<Json> settings = path.empty() ? std::nullopt : ReadJsonFile(path);
     if (!settings || !settings->is_object()) {
-        Log::Error(std::string("StartUp: ") + kSettingsFile + " is missing or unreadable; the built-in addresses apply");
+        Log::Error(std::string("StartUp: ") + kSettingsFile +
+                   " is missing or unreadable; the built-in addresses apply");
         return;
     }
     if (settings->contains("Modules")) ModulesFields::ApplySettings((*settings)["Modules"], kSettingsFile);

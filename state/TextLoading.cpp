@@ -13,7 +13,8 @@ void TextLoading::CallStart() {
 
 void TextLoading::UpdateText() {
     numDots = numDots + 1 >= 4 ? 0 : numDots + 1;
-    if (Text* label = textLoading.Get()) label->text = originText + std::string(static_cast<size_t>(numDots), '.');
+    if (Text* label = textLoading.Get())
+        label->text = originText + std::string(static_cast<size_t>(numDots), '.');
     Invoke("UpdateText", 1.0f);
 }
 

@@ -9,16 +9,16 @@ namespace tb {
 enum class TypeItems : int {
     coin = 0,
     key = 1,
-    sneaker = 2,       // power shoes
+    sneaker = 2,  // power shoes
     magnet = 3,
-    jetpack = 4,       // rocket
+    jetpack = 4,  // rocket
     trampoline = 5,
-    xpoint = 6,        // score multiplier
+    xpoint = 6,  // score multiplier
     hoverboard = 7,
     scoreBooster = 8,
     headStart = 9,
     mysteryBox = 10,
-    hoverbike = 11,    // head-start ride
+    hoverbike = 11,  // head-start ride
     balloon = 12,
     missions = 13,     // mission item
     challenge = 14,    // challenge letter
@@ -31,6 +31,6 @@ enum class TypeItems : int {
 
 }  // namespace tb
 
-TB_ENUM_NAMES(tb::TypeItems, "coin", "key", "sneaker", "magnet", "jetpack", "trampoline", "xpoint", "hoverboard",
-              "scoreBooster", "headStart", "mysteryBox", "hoverbike", "balloon", "missions", "challenge", "nextGate",
-              "roadBonus", "boxBonus", "startTunner", "endTunner")
+TB_ENUM_NAMES(tb::TypeItems, "coin", "key", "sneaker", "magnet", "jetpack", "trampoline", "xpoint",
+              "hoverboard", "scoreBooster", "headStart", "mysteryBox", "hoverbike", "balloon", "missions",
+              "challenge", "nextGate", "roadBonus", "boxBonus", "startTunner", "endTunner")

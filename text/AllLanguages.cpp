@@ -75,7 +75,9 @@ bool AllLanguages::Load(const std::string& textsFolder, int coinBonusInvite) {
     const std::optional<Json> index = ReadJsonFile(indexPath);
     const Json* languages = index ? Member(*index, "languages") : nullptr;
     if (!languages || !languages->is_array() || languages->size() != kLanguageCount) {
-        if (index) Log::Error(indexPath + ": \"languages\" must list " + std::to_string(kLanguageCount) + " languages");
+        if (index)
+            Log::Error(indexPath + ": \"languages\" must list " + std::to_string(kLanguageCount) +
+                       " languages");
         clean = false;
     }
     const Json* name = index ? Member(*index, "gameName") : nullptr;
@@ -89,7 +91,8 @@ bool AllLanguages::Load(const std::string& textsFolder, int coinBonusInvite) {
         const Json* supported = entry ? Member(*entry, "supported") : nullptr;
         listLangShort[i] = IsString(code) ? code->get<std::string>() : "";
         listLanguage[i] = IsString(shown) ? shown->get<std::string>() : listLangShort[i];
-        listSupport[i] = !listLangShort[i].empty() && (!supported || !supported->is_boolean() || supported->get<bool>());
+        listSupport[i] =
+            !listLangShort[i].empty() && (!supported || !supported->is_boolean() || supported->get<bool>());
         if (entry && (!IsString(code) || !IsString(shown))) {
             Log::Error(indexPath + ": language " + std::to_string(i) + " needs a \"code\" and a \"name\"");
             clean = false;
@@ -135,8 +138,8 @@ bool AllLanguages::Load(const std::string& textsFolder, int coinBonusInvite) {
             if (!value || !value->is_array()) {
                 problems.Add(list.name);
             } else if (value->size() != count) {
-                problems.Add(std::string(list.name) + " (" + std::to_string(value->size()) + " cards, English has " +
-                             std::to_string(count) + ")");
+                problems.Add(std::string(list.name) + " (" + std::to_string(value->size()) +
+                             " cards, English has " + std::to_string(count) + ")");
             }
         }
         for (const auto& [key, value] : column->items()) {
@@ -170,8 +173,9 @@ void AllLanguages::EnsureLoaded() {
     }
     const std::string index = Engine::Current().FindAsset("texts/languages.json");
     if (index.empty()) Log::Error("texts: texts/languages.json is missing from the assets");
-    const std::string folder = index.empty() ? Engine::Current().assetsRoot() + "/texts"
-                                             : index.substr(0, index.size() - std::string("/languages.json").size());
+    const std::string folder = index.empty()
+                                   ? Engine::Current().assetsRoot() + "/texts"
+                                   : index.substr(0, index.size() - std::string("/languages.json").size());
     Load(folder, Modules::coinBonusInvite);
 }
 
@@ -195,14 +199,16 @@ int AllLanguages::IndexOfCode(std::string_view code) {
 
 const std::string& AllLanguages::FontA(int indexLanguage) {
     static const std::string none;
-    return indexLanguage >= 0 && indexLanguage < static_cast<int>(listFontLangA.size()) ? listFontLangA[indexLanguage]
-                                                                                        : none;
+    return indexLanguage >= 0 && indexLanguage < static_cast<int>(listFontLangA.size())
+               ? listFontLangA[indexLanguage]
+               : none;
 }
 
 const std::string& AllLanguages::FontB(int indexLanguage) {
     static const std::string none;
-    return indexLanguage >= 0 && indexLanguage < static_cast<int>(listFontLangB.size()) ? listFontLangB[indexLanguage]
-                                                                                        : none;
+    return indexLanguage >= 0 && indexLanguage < static_cast<int>(listFontLangB.size())
+               ? listFontLangB[indexLanguage]
+               : none;
 }
 
 }  // namespace tb

@@ -20,7 +20,8 @@ float AutoScaleUILabel::TextUnits() const {
 void AutoScaleUILabel::Start() {
     myText = GetComponent<Text>();
     const RectTransform* own = GetComponent<RectTransform>();
-    if (const RectTransform* back = background.Get(); back && own) deltaWidth = WidthOf(*back) - WidthOf(*own);
+    if (const RectTransform* back = background.Get(); back && own)
+        deltaWidth = WidthOf(*back) - WidthOf(*own);
 }
 
 void AutoScaleUILabel::Update() {

@@ -20,8 +20,8 @@ public:
     float widthStart = 100;
     float widthPerUnit = 7;
     Handle<RectTransform> background;
-    Handle<Text> myText;     // found on this object at start
-    float deltaWidth = 0;    // background width minus text width, at start
+    Handle<Text> myText;   // found on this object at start
+    float deltaWidth = 0;  // background width minus text width, at start
 
     // The units of text, as defined above.
     float TextUnits() const;

@@ -22,7 +22,8 @@ void ButtonLanguage::ClickButton() {
 }
 
 void ButtonLanguage::Describe(TypeDescriber<ButtonLanguage>& d) {
-    d.Field("indexLang", &ButtonLanguage::indexLang).Field("listLanguageBox", &ButtonLanguage::listLanguageBox);
+    d.Field("indexLang", &ButtonLanguage::indexLang)
+        .Field("listLanguageBox", &ButtonLanguage::listLanguageBox);
     d.Operation("ClickButton", &ButtonLanguage::ClickButton);
 }
 

@@ -8,7 +8,8 @@
 
 namespace tb {
 
-LanguageChoice::Result LanguageChoice::Choose(std::string_view savedCheckLanguage, std::string_view deviceLanguage,
+LanguageChoice::Result LanguageChoice::Choose(std::string_view savedCheckLanguage,
+                                              std::string_view deviceLanguage,
                                               std::string_view savedSetLanguage, int indexLanguage) {
     AllLanguages::EnsureLoaded();
     Result result;
@@ -49,7 +50,9 @@ void LanguageChoice::InstallHooks() {
     hooks.chooseLanguage = &ChooseAtStart;
     hooks.languageCode = [](int indexLanguage) -> std::string {
         AllLanguages::EnsureLoaded();
-        return indexLanguage >= 0 && indexLanguage < kLanguageCount ? AllLanguages::listLangShort[indexLanguage] : "";
+        return indexLanguage >= 0 && indexLanguage < kLanguageCount
+                   ? AllLanguages::listLangShort[indexLanguage]
+                   : "";
     };
     hooks.text = [](const std::string& key, int indexLanguage) -> std::string {
         AllLanguages::EnsureLoaded();

@@ -24,7 +24,9 @@ void LanguageLabels::ChangeAllLanguage() {
 }
 
 void LanguageLabels::Describe(TypeDescriber<LanguageLabels>& d) {
-    d.Field("labels", &LanguageLabels::labels).Field("keys", &LanguageLabels::keys).Field("fontSet", &LanguageLabels::fontSet);
+    d.Field("labels", &LanguageLabels::labels)
+        .Field("keys", &LanguageLabels::keys)
+        .Field("fontSet", &LanguageLabels::fontSet);
     d.Operation("ChangeAllLanguage", &LanguageLabels::ChangeAllLanguage);
 }
 

@@ -17,7 +17,7 @@ class LanguageLabels : public Component {
 public:
     std::vector<Handle<Text>> labels;
     std::vector<std::string> keys;  // one a label; an unknown key leaves its label as it is
-    std::vector<int> fontSet;  // one a label: 0 set A, 1 set B; missing entries use set A
+    std::vector<int> fontSet;       // one a label: 0 set A, 1 set B; missing entries use set A
 
     void ChangeAllLanguage();
     void Start() override { ChangeAllLanguage(); }

@@ -13,13 +13,20 @@ std::unique_ptr<AdsService>& Slot() {
 
 const char* AdEventName(AdEvent event) {
     switch (event) {
-        case AdEvent::loaded: return "loaded";
-        case AdEvent::failedToLoad: return "failedToLoad";
-        case AdEvent::opening: return "opening";
-        case AdEvent::started: return "started";
-        case AdEvent::closed: return "closed";
-        case AdEvent::rewarded: return "rewarded";
-        case AdEvent::leftApplication: return "leftApplication";
+        case AdEvent::loaded:
+            return "loaded";
+        case AdEvent::failedToLoad:
+            return "failedToLoad";
+        case AdEvent::opening:
+            return "opening";
+        case AdEvent::started:
+            return "started";
+        case AdEvent::closed:
+            return "closed";
+        case AdEvent::rewarded:
+            return "rewarded";
+        case AdEvent::leftApplication:
+            return "leftApplication";
     }
     return "unknown";
 }

@@ -20,10 +20,12 @@ void HouseAdView::ShowInterstitialWait(float secondsLeft) {
 
 void HouseAdView::ShowVideoLeft(float secondsLeft, float totalSeconds) {
     const bool done = secondsLeft <= 0;
-    if (Text* line = countdown.Get()) line->text = done ? textRewardEarned : Format(textRewardIn, secondsLeft);
+    if (Text* line = countdown.Get())
+        line->text = done ? textRewardEarned : Format(textRewardIn, secondsLeft);
     const float played = totalSeconds > 0 ? std::clamp(1 - secondsLeft / totalSeconds, 0.0f, 1.0f) : 1;
     if (Image* bar = progress.Get()) bar->fillAmount = played;
-    if (RectTransform* rect = mover.Get()) rect->anchoredPosition.x = moverFrom + (moverTo - moverFrom) * played;
+    if (RectTransform* rect = mover.Get())
+        rect->anchoredPosition.x = moverFrom + (moverTo - moverFrom) * played;
     if (GameObject* button = closeButton.Get()) button->SetActive(true);
     if (Text* label = closeLabel.Get()) label->text = done ? textCloseDone : textCloseEarly;
 }

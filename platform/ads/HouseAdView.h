@@ -20,10 +20,10 @@ namespace tb {
 
 class HouseAdView : public Component {
 public:
-    Handle<GameObject> frame;        // placed at the top or bottom for banners and native ads
-    Handle<Text> countdown;          // the line that counts down
-    Handle<Image> progress;          // filled as a video plays
-    Handle<RectTransform> mover;     // crosses the picture from moverFrom to moverTo as it plays
+    Handle<GameObject> frame;     // placed at the top or bottom for banners and native ads
+    Handle<Text> countdown;       // the line that counts down
+    Handle<Image> progress;       // filled as a video plays
+    Handle<RectTransform> mover;  // crosses the picture from moverFrom to moverTo as it plays
     float moverFrom = 0;
     float moverTo = 0;
     Handle<GameObject> closeButton;
@@ -32,8 +32,8 @@ public:
     std::string textCloseNow;
     std::string textRewardIn = "{0}";
     std::string textRewardEarned;
-    std::string textCloseEarly;   // on the close button while the video still runs
-    std::string textCloseDone;    // on the close button once it has run to its end
+    std::string textCloseEarly;  // on the close button while the video still runs
+    std::string textCloseDone;   // on the close button once it has run to its end
 
     // Set by the service that made the copy; the close button's press reaches it through Close.
     std::function<void()> onClose;

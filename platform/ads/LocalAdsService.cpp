@@ -24,7 +24,8 @@ void ReadOption(const Json& settings, const char* key, T& out, const std::string
 LocalAdsOptions LocalAdsOptions::FromJson(const Json& settings, const std::string& where) {
     LocalAdsOptions o;
     if (!settings.is_object()) {
-        if (!settings.is_null()) Log::Error(where + ": the house adverts' settings are not an object; defaults used");
+        if (!settings.is_null())
+            Log::Error(where + ": the house adverts' settings are not an object; defaults used");
         return o;
     }
     ReadOption(settings, "loadSeconds", o.loadSeconds, where);
@@ -41,7 +42,8 @@ LocalAdsService::~LocalAdsService() {
     for (auto& [id, ad] : ads_) RemoveView(ad);
 }
 
-LocalAdsService::Ad LocalAdsService::Describe(AdFormat format, const std::string& unitId, AdSize size, AdPosition position) {
+LocalAdsService::Ad LocalAdsService::Describe(AdFormat format, const std::string& unitId, AdSize size,
+                                              AdPosition position) {
     Ad ad;
     ad.format = format;
     ad.unitId = unitId;
@@ -75,10 +77,14 @@ AdId LocalAdsService::RewardedVideo() {
 
 const std::string& LocalAdsService::TemplateFor(AdFormat format) const {
     switch (format) {
-        case AdFormat::banner: return options_.bannerTemplate;
-        case AdFormat::nativeExpress: return options_.nativeTemplate;
-        case AdFormat::interstitial: return options_.interstitialTemplate;
-        case AdFormat::rewardedVideo: break;
+        case AdFormat::banner:
+            return options_.bannerTemplate;
+        case AdFormat::nativeExpress:
+            return options_.nativeTemplate;
+        case AdFormat::interstitial:
+            return options_.interstitialTemplate;
+        case AdFormat::rewardedVideo:
+            break;
     }
     return options_.rewardedTemplate;
 }
@@ -89,7 +95,8 @@ void LocalAdsService::Load(AdId id, const AdRequest&, const std::string& unitId)
     Ad& ad = it->second;
     if (ad.phase == Phase::showing) return;  // a provider refuses to reload what is on the screen
     if (ad.format == AdFormat::rewardedVideo) ad.unitId = unitId;
-    const bool known = !ad.unitId.empty() && Engine::HasCurrent() && Engine::Current().Template(TemplateFor(ad.format));
+    const bool known =
+        !ad.unitId.empty() && Engine::HasCurrent() && Engine::Current().Template(TemplateFor(ad.format));
     if (!known) {
         Log::Warning("Local ads: no house advert for unit \"" + ad.unitId + "\"");
         ad.phase = Phase::created;
@@ -148,7 +155,8 @@ void LocalAdsService::RemoveView(Ad& ad) {
 }
 
 void LocalAdsService::Display(AdId id, Ad& ad) {
-    GameObject* original = Engine::HasCurrent() ? Engine::Current().Template(TemplateFor(ad.format)) : nullptr;
+    GameObject* original =
+        Engine::HasCurrent() ? Engine::Current().Template(TemplateFor(ad.format)) : nullptr;
     GameObject* view = original ? Engine::Current().Instantiate(*original) : nullptr;
     if (!view) {
         // The template went away after the load: the advert cannot be drawn, so it never opened.
@@ -221,7 +229,8 @@ void LocalAdsService::Advance(float realSeconds) {
                     break;
                 }
                 ad.timer += realSeconds;
-                if (ad.format == AdFormat::rewardedVideo && !ad.rewarded && ad.timer >= options_.rewardedSeconds) {
+                if (ad.format == AdFormat::rewardedVideo && !ad.rewarded &&
+                    ad.timer >= options_.rewardedSeconds) {
                     ad.rewarded = true;
                     Post(id, AdEvent::rewarded);
                 }

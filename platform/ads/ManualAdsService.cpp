@@ -6,7 +6,8 @@ namespace {
 const char* PositionName(AdPosition p) { return p == AdPosition::top ? "top" : "bottom"; }
 }  // namespace
 
-ManualAdsService::Ad ManualAdsService::Describe(AdFormat format, const std::string& unitId, AdSize size, AdPosition position) {
+ManualAdsService::Ad ManualAdsService::Describe(AdFormat format, const std::string& unitId, AdSize size,
+                                                AdPosition position) {
     Ad ad;
     ad.format = format;
     ad.unitId = unitId;

@@ -53,9 +53,10 @@ float AnimationCurve::Evaluate(float time, size_t& cursor) const {
         if (holds(cursor + 1))
             ++cursor;
         else
-            cursor = static_cast<size_t>(std::upper_bound(keys_.begin(), keys_.end(), time,
-                                                          [](float t, const CurveKey& k) { return t < k.time; }) -
-                                         keys_.begin());
+            cursor =
+                static_cast<size_t>(std::upper_bound(keys_.begin(), keys_.end(), time,
+                                                     [](float t, const CurveKey& k) { return t < k.time; }) -
+                                    keys_.begin());
     }
     return Segment(keys_[cursor - 1], keys_[cursor], interpolation_, time);
 }

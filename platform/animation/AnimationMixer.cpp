@@ -19,7 +19,8 @@ void AnimationMixer::Rebind() {
     touched_.clear();
 }
 
-AnimationMixer::Binding& AnimationMixer::Bind(GameObject& root, const std::shared_ptr<const AnimationClip>& clip) {
+AnimationMixer::Binding& AnimationMixer::Bind(GameObject& root,
+                                              const std::shared_ptr<const AnimationClip>& clip) {
     for (Binding& b : bindings_) {
         if (b.clip == clip) return b;
     }

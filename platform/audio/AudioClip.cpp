@@ -39,7 +39,8 @@ bool DecodeWav(const uint8_t* data, size_t size, AudioClip& clip, std::string& e
         return false;
     }
     SDL_AudioCVT cvt;
-    int built = SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_S16SYS, wavFormat.channels, wavFormat.freq);
+    int built = SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_S16SYS,
+                                  wavFormat.channels, wavFormat.freq);
     if (built < 0) {
         SDL_FreeWAV(buffer);
         error = std::string("WAV sample format not convertible: ") + SDL_GetError();
@@ -89,7 +90,8 @@ float AudioClip::length() const {
     return sampleRate > 0 ? static_cast<float>(frames()) / static_cast<float>(sampleRate) : 0.0f;
 }
 
-std::shared_ptr<AudioClip> AudioClip::Decode(const uint8_t* data, size_t size, const std::string& name, std::string& error) {
+std::shared_ptr<AudioClip> AudioClip::Decode(const uint8_t* data, size_t size, const std::string& name,
+                                             std::string& error) {
     if (!data || size < 12 || size > static_cast<size_t>(INT32_MAX)) {
         error = "no sound data";
         return nullptr;
@@ -97,13 +99,17 @@ std::shared_ptr<AudioClip> AudioClip::Decode(const uint8_t* data, size_t size, c
     auto clip = std::make_shared<AudioClip>();
     clip->name = name;
     bool ok = false;
-    if (std::memcmp(data, "OggS", 4) == 0) ok = DecodeOgg(data, size, *clip, error);
-    else if (std::memcmp(data, "RIFF", 4) == 0) ok = DecodeWav(data, size, *clip, error);
-    else error = "neither WAV nor Ogg Vorbis";
+    if (std::memcmp(data, "OggS", 4) == 0)
+        ok = DecodeOgg(data, size, *clip, error);
+    else if (std::memcmp(data, "RIFF", 4) == 0)
+        ok = DecodeWav(data, size, *clip, error);
+    else
+        error = "neither WAV nor Ogg Vorbis";
     return ok ? clip : nullptr;
 }
 
-std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, const std::string& name, std::string& error) {
+std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, const std::string& name,
+                                               std::string& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot open " + path;
@@ -133,10 +139,14 @@ AudioClipRef AudioLibrary::Get(Engine& engine, const std::string& name) {
     return clip;
 }
 
-void FieldTraits<AudioClipRef>::Read(const Json& j, AudioClipRef& out, ReferenceReader&, const std::string& where) {
-    if (j.is_null()) out = nullptr;
-    else if (j.is_string()) out = AudioLibrary::Get(Engine::Current(), j.get<std::string>());
-    else ReportFieldError(where, "expected a sound name");
+void FieldTraits<AudioClipRef>::Read(const Json& j, AudioClipRef& out, ReferenceReader&,
+                                     const std::string& where) {
+    if (j.is_null())
+        out = nullptr;
+    else if (j.is_string())
+        out = AudioLibrary::Get(Engine::Current(), j.get<std::string>());
+    else
+        ReportFieldError(where, "expected a sound name");
 }
 
 Json FieldTraits<AudioClipRef>::Write(const AudioClipRef& v) {

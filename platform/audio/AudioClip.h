@@ -28,8 +28,10 @@ public:
     uint64_t uid() const { return uid_; }
 
     // Decodes WAV (any format SDL reads) or Ogg Vorbis bytes, told apart by their signature.
-    static std::shared_ptr<AudioClip> Decode(const uint8_t* data, size_t size, const std::string& name, std::string& error);
-    static std::shared_ptr<AudioClip> LoadFile(const std::string& path, const std::string& name, std::string& error);
+    static std::shared_ptr<AudioClip> Decode(const uint8_t* data, size_t size, const std::string& name,
+                                             std::string& error);
+    static std::shared_ptr<AudioClip> LoadFile(const std::string& path, const std::string& name,
+                                               std::string& error);
 
     AudioClip();
 

@@ -15,7 +15,8 @@ class AudioOutput {
 public:
     virtual ~AudioOutput() = default;
     // Starts `clip` from `offsetSeconds`; returns a voice id, or 0 when it cannot play.
-    virtual int Start(const std::shared_ptr<AudioClip>& clip, float volume, float pitch, bool loop, float offsetSeconds) = 0;
+    virtual int Start(const std::shared_ptr<AudioClip>& clip, float volume, float pitch, bool loop,
+                      float offsetSeconds) = 0;
     virtual void Update(int voice, float volume, float pitch, bool loop) = 0;
     virtual void Stop(int voice) = 0;
     virtual std::string name() const = 0;

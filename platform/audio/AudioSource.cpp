@@ -20,7 +20,8 @@ void AudioSource::Play() {
     if (!clip || clip->length() <= 0) return;
     playing_ = true;
     startedAt_ = Now();
-    if (auto* audio = engine().GetSystem<AudioSystem>()) voice_ = audio->output().Start(clip, volume, pitch, loop, 0);
+    if (auto* audio = engine().GetSystem<AudioSystem>())
+        voice_ = audio->output().Start(clip, volume, pitch, loop, 0);
 }
 
 void AudioSource::Stop() {

@@ -36,7 +36,8 @@ std::unique_ptr<OpenAlAudioOutput> OpenAlAudioOutput::Open(std::string& error) {
     }
     out->voiceOfSource_.assign(kSources, 0);
     out->startedAt_.assign(kSources, 0);
-    for (unsigned s : out->sources_) alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);  // sounds are not placed in space
+    for (unsigned s : out->sources_)
+        alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);  // sounds are not placed in space
     return out;
 }
 
@@ -88,7 +89,8 @@ int OpenAlAudioOutput::SourceOf(int voice) const {
     return -1;
 }
 
-int OpenAlAudioOutput::Start(const std::shared_ptr<AudioClip>& clip, float volume, float pitch, bool loop, float offsetSeconds) {
+int OpenAlAudioOutput::Start(const std::shared_ptr<AudioClip>& clip, float volume, float pitch, bool loop,
+                             float offsetSeconds) {
     if (!clip || clip->samples.empty()) return 0;
     if (std::find(clips_.begin(), clips_.end(), clip) == clips_.end()) clips_.push_back(clip);
     ALuint buffer = Buffer(*clip);
@@ -103,7 +105,9 @@ int OpenAlAudioOutput::Start(const std::shared_ptr<AudioClip>& clip, float volum
             break;
         }
     }
-    if (chosen < 0) chosen = static_cast<int>(std::min_element(startedAt_.begin(), startedAt_.end()) - startedAt_.begin());
+    if (chosen < 0)
+        chosen =
+            static_cast<int>(std::min_element(startedAt_.begin(), startedAt_.end()) - startedAt_.begin());
     auto s = static_cast<size_t>(chosen);
     ALuint source = sources_[s];
     alSourceStop(source);

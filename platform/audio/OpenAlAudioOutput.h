@@ -18,7 +18,8 @@ public:
     static std::unique_ptr<OpenAlAudioOutput> Open(std::string& error);
     ~OpenAlAudioOutput() override;
 
-    int Start(const std::shared_ptr<AudioClip>& clip, float volume, float pitch, bool loop, float offsetSeconds) override;
+    int Start(const std::shared_ptr<AudioClip>& clip, float volume, float pitch, bool loop,
+              float offsetSeconds) override;
     void Update(int voice, float volume, float pitch, bool loop) override;
     void Stop(int voice) override;
     std::string name() const override { return "OpenAL: " + device_; }

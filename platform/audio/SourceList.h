@@ -16,7 +16,9 @@ inline std::vector<AudioSource*>& Items() {
 inline void Add(AudioSource* s) {
     if (std::find(Items().begin(), Items().end(), s) == Items().end()) Items().push_back(s);
 }
-inline void Remove(AudioSource* s) { Items().erase(std::remove(Items().begin(), Items().end(), s), Items().end()); }
+inline void Remove(AudioSource* s) {
+    Items().erase(std::remove(Items().begin(), Items().end(), s), Items().end());
+}
 }  // namespace SourceList
 
 }  // namespace tb

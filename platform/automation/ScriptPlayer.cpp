@@ -56,13 +56,16 @@ void ScriptPlayer::Run(const ScriptCommand& cmd, double now) {
         engine_.input().QueueKey(k, false);
     } else if (cmd.verb == "click") {
         if (!engine_.clickHandler || !engine_.clickHandler(cmd.args[0])) {
-            Log::Error("script line " + std::to_string(cmd.line) + ": no active button named '" + cmd.args[0] + "'");
+            Log::Error("script line " + std::to_string(cmd.line) + ": no active button named '" +
+                       cmd.args[0] + "'");
         }
     } else if (cmd.verb == "dump") {
         if (actions_.dump) actions_.dump(cmd.args[0]);
     } else if (cmd.verb == "screenshot") {
-        if (actions_.screenshot) actions_.screenshot(cmd.args[0]);
-        else Log::Error("script line " + std::to_string(cmd.line) + ": screenshots need a renderer");
+        if (actions_.screenshot)
+            actions_.screenshot(cmd.args[0]);
+        else
+            Log::Error("script line " + std::to_string(cmd.line) + ": screenshots need a renderer");
     } else if (cmd.verb == "quit") {
         if (actions_.quit) actions_.quit();
     }

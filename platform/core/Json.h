@@ -2,7 +2,6 @@
 // The JSON reader and writer that scenes, templates, the state dump and server answers share.
 
 #include <nlohmann/json.hpp>
-
 #include <optional>
 #include <string>
 

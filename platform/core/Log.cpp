@@ -13,9 +13,12 @@ int g_errors = 0;
 
 const char* Prefix(Level level) {
     switch (level) {
-        case Level::info: return "";
-        case Level::warning: return "warning: ";
-        case Level::error: return "error: ";
+        case Level::info:
+            return "";
+        case Level::warning:
+            return "warning: ";
+        case Level::error:
+            return "error: ";
     }
     return "";
 }

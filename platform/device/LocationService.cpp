@@ -20,7 +20,8 @@ std::optional<double> ParseNumber(std::string_view text) {
     double value = 0;
     // from_chars reads the C locale's full stop whatever the process locale says.
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
     return value;
 }
 
@@ -36,7 +37,8 @@ std::optional<LocationInfo> FixedLocationService::ParseCoordinates(std::string_v
     if (comma == std::string_view::npos) return std::nullopt;
     const auto latitude = ParseNumber(text.substr(0, comma));
     const auto longitude = ParseNumber(text.substr(comma + 1));
-    if (!latitude || !longitude || std::abs(*latitude) > 90 || std::abs(*longitude) > 180) return std::nullopt;
+    if (!latitude || !longitude || std::abs(*latitude) > 90 || std::abs(*longitude) > 180)
+        return std::nullopt;
     return LocationInfo{*latitude, *longitude};
 }
 
@@ -45,7 +47,8 @@ std::unique_ptr<FixedLocationService> FixedLocationService::FromSettings() {
     if (!value || !*value) return std::make_unique<FixedLocationService>(std::nullopt);
     auto coordinates = ParseCoordinates(value);
     if (!coordinates) {
-        Log::Error(std::string(kSetting) + " is not \"latitude,longitude\" in decimal degrees; the location service stays off");
+        Log::Error(std::string(kSetting) +
+                   " is not \"latitude,longitude\" in decimal degrees; the location service stays off");
     }
     return std::make_unique<FixedLocationService>(coordinates);
 }

@@ -38,14 +38,19 @@ bool OpenOnSystem(const std::string& address) {
 
 bool IsWebAddress(const std::string& address) {
     std::string lower(address.substr(0, 8));
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     size_t host = 0;
-    if (lower.starts_with("https://")) host = 8;
-    else if (lower.starts_with("http://")) host = 7;
-    else return false;
+    if (lower.starts_with("https://"))
+        host = 8;
+    else if (lower.starts_with("http://"))
+        host = 7;
+    else
+        return false;
     if (address.size() <= host || address[host] == '/') return false;
     // Control characters and spaces have no place in an address and could split a command line.
-    return std::none_of(address.begin(), address.end(), [](unsigned char c) { return c <= ' ' || c == 0x7f; });
+    return std::none_of(address.begin(), address.end(),
+                        [](unsigned char c) { return c <= ' ' || c == 0x7f; });
 }
 
 bool Open(const std::string& address) {

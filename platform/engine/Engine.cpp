@@ -77,7 +77,8 @@ Engine& Engine::Current() { return *g_current; }
 
 std::string Engine::FindAsset(const std::string& relativePath) const {
     std::error_code ec;
-    if (std::filesystem::exists(assetsRoot_ + "/" + relativePath, ec)) return assetsRoot_ + "/" + relativePath;
+    if (std::filesystem::exists(assetsRoot_ + "/" + relativePath, ec))
+        return assetsRoot_ + "/" + relativePath;
     for (const auto& root : extraAssetRoots_) {
         if (std::filesystem::exists(root + "/" + relativePath, ec)) return root + "/" + relativePath;
     }
@@ -92,7 +93,9 @@ namespace {
 enum Phase { kFixedUpdate = 0, kUpdate = 1, kLateUpdate = 2 };
 
 bool HasPhase(const ComponentType& type, int phase) {
-    return phase == kFixedUpdate ? type.hasFixedUpdate : phase == kUpdate ? type.hasUpdate : type.hasLateUpdate;
+    return phase == kFixedUpdate ? type.hasFixedUpdate
+           : phase == kUpdate    ? type.hasUpdate
+                                 : type.hasLateUpdate;
 }
 }  // namespace
 
@@ -103,8 +106,10 @@ void Engine::ForEachLive(int phase, Fn&& fn) {
     for (size_t i = 0; i < list.size(); ++i) {
         if (!mayRun[i]) continue;
         Component* c = list[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) fn(*c);
-        else mayRun[i] = 0;
+        if (c && c->started_ && c->isActiveAndEnabled())
+            fn(*c);
+        else
+            mayRun[i] = 0;
     }
 }
 
@@ -263,8 +268,10 @@ GameObject* Engine::NewObject(std::string name, GameObject* parent, bool isTempl
     o->slot_ = objects_.size();
     objects_.push_back(std::move(owned));
     o->parent_ = parent;
-    if (parent) parent->children_.push_back(o);
-    else if (!isTemplate) roots_.push_back(o);
+    if (parent)
+        parent->children_.push_back(o);
+    else if (!isTemplate)
+        roots_.push_back(o);
     o->activeInHierarchy_ = !isTemplate && (parent ? parent->activeInHierarchy_ : true);
     return o;
 }
@@ -320,7 +327,8 @@ GameObject* Engine::Instantiate(const GameObject& original, GameObject* parent) 
     return InstantiateAt(original, parent, nullptr, nullptr);
 }
 
-GameObject* Engine::Instantiate(const GameObject& original, Vec3 position, Quat rotation, GameObject* parent) {
+GameObject* Engine::Instantiate(const GameObject& original, Vec3 position, Quat rotation,
+                                GameObject* parent) {
     return InstantiateAt(original, parent, &position, &rotation);
 }
 
@@ -438,8 +446,10 @@ void Engine::RunDelayedDestroys() {
     std::vector<Handle<GameObject>> due;
     for (auto& t : timedDestroys_) {
         if (!t.object) continue;
-        if (t.at <= time.time) due.push_back(t.object);
-        else keep.push_back(t);
+        if (t.at <= time.time)
+            due.push_back(t.object);
+        else
+            keep.push_back(t);
     }
     timedDestroys_ = std::move(keep);
     for (auto& h : due) Destroy(h.Get());
@@ -587,8 +597,9 @@ void Engine::RunRoutines() {
 
 void Engine::SweepRoutines() {
     if (resuming_) return;  // a routine is on the stack; sweep later
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const auto& r) { return r->stopped; }),
-                    routines_.end());
+    routines_.erase(
+        std::remove_if(routines_.begin(), routines_.end(), [](const auto& r) { return r->stopped; }),
+        routines_.end());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -676,7 +687,8 @@ void Engine::SwitchScene(const std::string& name, const Json& data) {
     if (objects == data.end() || !objects->is_array()) {
         Log::Error("scene '" + name + "': expected \"objects\": a list");
     } else {
-        for (const Json& o : *objects) builder.BuildObject(o, nullptr, name + ":" + o.value("name", std::string("?")));
+        for (const Json& o : *objects)
+            builder.BuildObject(o, nullptr, name + ":" + o.value("name", std::string("?")));
     }
     builder.Finish();
     --wakeSuspended_;

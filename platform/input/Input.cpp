@@ -5,7 +5,8 @@
 
 namespace tb {
 namespace {
-constexpr std::array<std::string_view, 8> kNamedKeys = {"", "back", "left", "right", "up", "down", "space", "enter"};
+constexpr std::array<std::string_view, 8> kNamedKeys = {"",   "back", "left",  "right",
+                                                        "up", "down", "space", "enter"};
 
 bool Contains(const std::vector<Key>& keys, Key k) {
     return std::find(keys.begin(), keys.end(), k) != keys.end();
@@ -35,14 +36,26 @@ std::string_view KeyName(Key key) {
 
 InputAction ActionForKey(Key key) {
     switch (key) {
-        case Key::left: case Key::a: return InputAction::moveLeft;
-        case Key::right: case Key::d: return InputAction::moveRight;
-        case Key::up: case Key::w: return InputAction::moveUp;
-        case Key::down: case Key::s: return InputAction::moveDown;
-        case Key::space: return InputAction::useHoverboard;
-        case Key::back: return InputAction::back;
-        case Key::enter: return InputAction::confirm;
-        default: return InputAction::none;
+        case Key::left:
+        case Key::a:
+            return InputAction::moveLeft;
+        case Key::right:
+        case Key::d:
+            return InputAction::moveRight;
+        case Key::up:
+        case Key::w:
+            return InputAction::moveUp;
+        case Key::down:
+        case Key::s:
+            return InputAction::moveDown;
+        case Key::space:
+            return InputAction::useHoverboard;
+        case Key::back:
+            return InputAction::back;
+        case Key::enter:
+            return InputAction::confirm;
+        default:
+            return InputAction::none;
     }
 }
 
@@ -66,7 +79,8 @@ void InputState::BeginFrame() {
     // a frame still shows as began, and ends on the next frame.
     std::vector<TouchEvent> carried;
     auto wasCarried = [&carried](int finger) {
-        return std::any_of(carried.begin(), carried.end(), [&](const TouchEvent& c) { return c.fingerId == finger; });
+        return std::any_of(carried.begin(), carried.end(),
+                           [&](const TouchEvent& c) { return c.fingerId == finger; });
     };
     for (const TouchEvent& e : touchEvents_) {
         if (wasCarried(e.fingerId)) {
@@ -90,7 +104,8 @@ void InputState::BeginFrame() {
         }
         it->deltaPosition = it->deltaPosition + (e.position - it->position);
         it->position = e.position;
-        if (it->phase != TouchPhase::began) it->phase = e.phase == TouchPhase::ended ? TouchPhase::ended : TouchPhase::moved;
+        if (it->phase != TouchPhase::began)
+            it->phase = e.phase == TouchPhase::ended ? TouchPhase::ended : TouchPhase::moved;
     }
     touchEvents_ = std::move(carried);
 
@@ -98,7 +113,8 @@ void InputState::BeginFrame() {
     released_.clear();
     std::vector<KeyEvent> carriedKeys;
     for (const KeyEvent& e : keyEvents_) {
-        if (std::any_of(carriedKeys.begin(), carriedKeys.end(), [&](const KeyEvent& c) { return c.key == e.key; })) {
+        if (std::any_of(carriedKeys.begin(), carriedKeys.end(),
+                        [&](const KeyEvent& c) { return c.key == e.key; })) {
             carriedKeys.push_back(e);
             continue;
         }

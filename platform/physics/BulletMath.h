@@ -2,9 +2,9 @@
 // Private to platform/physics: conversions between the engine's math and Bullet's, and world
 // poses read in one walk up the hierarchy. Include only from .cpp files in this folder.
 
-#include <cstdint>
-
 #include <LinearMath/btTransform.h>
+
+#include <cstdint>
 
 #include "platform/core/Math.h"
 #include "platform/scene/GameObject.h"
@@ -58,7 +58,8 @@ inline Pose RelativePose(const GameObject& object, const GameObject& frame) {
     if (&object == &frame) return {};
     const Transform& t = object.transform();
     Pose p{t.localPosition(), t.localRotation(), t.localScale()};
-    for (const GameObject* o = object.parent(); o && o != &frame; o = o->parent()) ApplyParent(o->transform(), p);
+    for (const GameObject* o = object.parent(); o && o != &frame; o = o->parent())
+        ApplyParent(o->transform(), p);
     return p;
 }
 

@@ -1,12 +1,12 @@
 #include "platform/physics/BulletShapes.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btConvexHullShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "platform/physics/BulletMath.h"
 
@@ -28,7 +28,8 @@ std::unique_ptr<btCollisionShape> MakeBulletShape(const ColliderShape& shape, Ve
     switch (shape.kind) {
         case ColliderShape::Kind::box: {
             Vec3 half = Vec3::Scale(s, Vec3{std::fabs(shape.size.x), std::fabs(shape.size.y),
-                                            std::fabs(shape.size.z)}) * 0.5f;
+                                            std::fabs(shape.size.z)}) *
+                        0.5f;
             auto box = std::make_unique<btBoxShape>(ToBullet(half));
             float smallest = std::min({half.x, half.y, half.z});
             box->setMargin(std::min(kBoxMargin, smallest * 0.5f));

@@ -1,9 +1,9 @@
 #pragma once
 // Private to platform/physics: Bullet shapes from collider shapes.
 
-#include <memory>
-
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
+
+#include <memory>
 
 #include "platform/physics/ColliderShape.h"
 

@@ -1,9 +1,9 @@
 #include "platform/physics/BulletWorld.h"
 
-#include <algorithm>
-
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+
+#include <algorithm>
 
 #include "platform/engine/Engine.h"
 #include "platform/physics/BulletShapes.h"
@@ -287,14 +287,16 @@ void BulletWorld::PlaceCollider(ColliderProxy& c, ColliderProxy::Placement place
 
 void BulletWorld::RebuildBody(BodyProxy& b) {
     b.structureDirty = false;
-    std::sort(b.solids.begin(), b.solids.end(), [](const ColliderProxy* x, const ColliderProxy* y) { return x->id < y->id; });
+    std::sort(b.solids.begin(), b.solids.end(),
+              [](const ColliderProxy* x, const ColliderProxy* y) { return x->id < y->id; });
     const GameObject& bodyObject = *b.rigidbody->gameObject();
     Vec3 bodyScale = WorldPose(bodyObject).scale;
     auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.solids.size()));
     for (ColliderProxy* c : b.solids) {
         Pose rel = RelativePose(*c->collider->gameObject(), bodyObject);
-        c->childTransform = ToBullet(Vec3::Scale(bodyScale, rel.position) + rel.rotation * Vec3::Scale(c->pose.scale, c->built.center),
-                                     rel.rotation);
+        c->childTransform = ToBullet(
+            Vec3::Scale(bodyScale, rel.position) + rel.rotation * Vec3::Scale(c->pose.scale, c->built.center),
+            rel.rotation);
         compound->addChildShape(c->childTransform, c->shape.get());
     }
     bool wasInWorld = b.inWorld;

@@ -8,11 +8,11 @@
 // shape's user pointer is its ColliderProxy, which is how contacts and ray hits on compound
 // children find their collider.
 
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <btBulletDynamicsCommon.h>
+
 #include <memory>
 #include <vector>
-
-#include <btBulletDynamicsCommon.h>
-#include <BulletCollision/CollisionShapes/btEmptyShape.h>
 
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/ClassBroadphase.h"
@@ -45,8 +45,8 @@ struct ColliderProxy {
     ObjectTag tag;
 
     BodyProxy* body = nullptr;
-    bool attachmentDirty = true;   // the body it belongs to must be looked up again
-    uintptr_t ancestry = 0;        // of the parents at the last sync; a change means re-parenting
+    bool attachmentDirty = true;  // the body it belongs to must be looked up again
+    uintptr_t ancestry = 0;       // of the parents at the last sync; a change means re-parenting
 
     // What the Bullet side was built from.
     Placement placement = Placement::none;
@@ -74,7 +74,7 @@ struct BodyProxy {
     btEmptyShape empty;
     std::vector<ColliderProxy*> solids;  // the compound's children, in this order
     bool structureDirty = true;
-    bool inWorld = false;   // dynamic and added to Bullet
+    bool inWorld = false;  // dynamic and added to Bullet
 
     Pose lastWritten;        // what the world last wrote to (or read from) the transform
     Pose previous, current;  // the last two stepped poses, for interpolation

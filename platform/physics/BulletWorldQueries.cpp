@@ -1,9 +1,9 @@
 // Ray casts and overlap tests of BulletWorld.
 
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <BulletCollision/CollisionShapes/btSphereShape.h>
 
 #include "platform/physics/BulletWorld.h"
 #include "platform/physics/Collider.h"
@@ -15,7 +15,9 @@ namespace {
 
 bool InMask(int layerMask, int layer) { return layer >= 0 && layer < 32 && (layerMask & (1 << layer)) != 0; }
 
-const ObjectTag* TagOf(const btCollisionObject* o) { return static_cast<const ObjectTag*>(o->getUserPointer()); }
+const ObjectTag* TagOf(const btCollisionObject* o) {
+    return static_cast<const ObjectTag*>(o->getUserPointer());
+}
 
 class NearestSolidRay : public btCollisionWorld::RayResultCallback {
 public:
@@ -41,12 +43,14 @@ public:
                 c = static_cast<const ColliderProxy*>(compound->getChildShape(i)->getUserPointer());
             }
         }
-        if (!c || !InMask(mask_, c->layer) || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+        if (!c || !InMask(mask_, c->layer) || r.m_hitFraction >= m_closestHitFraction)
+            return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
         hit = c;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        normal = normalInWorldSpace
+                     ? r.m_hitNormalLocal
+                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         return m_closestHitFraction;
     }
 
@@ -73,7 +77,8 @@ public:
         const btCollisionObjectWrapper* other = w0->getCollisionObject() == &probe_ ? w1 : w0;
         // The wrapper of a compound's child carries the child's shape.
         auto* c = static_cast<const ColliderProxy*>(other->getCollisionShape()->getUserPointer());
-        if (c && InMask(mask_, c->layer) && std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+        if (c && InMask(mask_, c->layer) && std::find(found.begin(), found.end(), c) == found.end())
+            found.push_back(c);
         return 0;
     }
 

@@ -61,10 +61,13 @@ void BulletWorld::SyncCollider(ColliderProxy& c, bool forQuery) {
     collider.FillShape(scratch_);
     using Placement = ColliderProxy::Placement;
     Placement wanted = Placement::own;
-    if (scratch_.kind == ColliderShape::Kind::convex && scratch_.points.empty()) wanted = Placement::none;
-    else if (c.body && c.body->dynamic() && !collider.isTrigger) wanted = Placement::compound;
+    if (scratch_.kind == ColliderShape::Kind::convex && scratch_.points.empty())
+        wanted = Placement::none;
+    else if (c.body && c.body->dynamic() && !collider.isTrigger)
+        wanted = Placement::compound;
 
-    if (wanted != c.placement || scratch_ != c.built || pose.scale != c.builtScale || collider.isTrigger != c.trigger) {
+    if (wanted != c.placement || scratch_ != c.built || pose.scale != c.builtScale ||
+        collider.isTrigger != c.trigger) {
         WakePartnersOf(c);
         Unplace(c);
         c.built = scratch_;
@@ -78,8 +81,10 @@ void BulletWorld::SyncCollider(ColliderProxy& c, bool forQuery) {
     if (object.layer != c.layer) {
         c.layer = object.layer;
         // The broadphase filtered this collider's pairs with its old layer.
-        if (c.object) world_->refreshBroadphaseProxy(c.object.get());
-        else if (c.placement == Placement::compound && c.body->inWorld) world_->refreshBroadphaseProxy(c.body->body.get());
+        if (c.object)
+            world_->refreshBroadphaseProxy(c.object.get());
+        else if (c.placement == Placement::compound && c.body->inWorld)
+            world_->refreshBroadphaseProxy(c.body->body.get());
     }
     if (pose == c.pose) return;
     c.pose = pose;
@@ -123,12 +128,14 @@ void BulletWorld::SyncBody(BodyProxy& b, bool forQuery) {
         bool reshaped = false;
         for (ColliderProxy* c : b.solids) {
             Pose rel = RelativePose(*c->collider->gameObject(), object);
-            btTransform t = ToBullet(Vec3::Scale(pose.scale, rel.position) + rel.rotation * Vec3::Scale(c->pose.scale, c->built.center),
+            btTransform t = ToBullet(Vec3::Scale(pose.scale, rel.position) +
+                                         rel.rotation * Vec3::Scale(c->pose.scale, c->built.center),
                                      rel.rotation);
             if (t == c->childTransform) continue;
             c->childTransform = t;
             for (int i = 0; i < b.compound->getNumChildShapes(); ++i) {
-                if (b.compound->getChildShape(i) == c->shape.get()) b.compound->updateChildTransform(i, t, false);
+                if (b.compound->getChildShape(i) == c->shape.get())
+                    b.compound->updateChildTransform(i, t, false);
             }
             reshaped = true;
         }
@@ -199,7 +206,8 @@ void BulletWorld::SleepResting() {
     awake_.resize(w);
 }
 
-ColliderProxy* BulletWorld::ColliderOf(const btCollisionObject* object, const btCollisionShape* childShape) const {
+ColliderProxy* BulletWorld::ColliderOf(const btCollisionObject* object,
+                                       const btCollisionShape* childShape) const {
     auto* tag = static_cast<const ObjectTag*>(object->getUserPointer());
     if (!tag) return nullptr;
     if (tag->collider) return tag->collider;

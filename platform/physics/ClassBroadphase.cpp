@@ -14,7 +14,8 @@ bool Overlap(const btBroadphaseProxy& x, const btBroadphaseProxy& y) {
 }  // namespace
 
 ClassBroadphase::ClassBroadphase(Classify classify, MayPair mayPair)
-    : classify_(std::move(classify)), mayPair_(std::move(mayPair)),
+    : classify_(std::move(classify)),
+      mayPair_(std::move(mayPair)),
       cache_(std::make_unique<btHashedOverlappingPairCache>()) {}
 
 ClassBroadphase::~ClassBroadphase() = default;
@@ -31,9 +32,9 @@ bool ClassBroadphase::Rule(int a, int b) {
     return rule != 0;
 }
 
-btBroadphaseProxy* ClassBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
-                                                void* userPtr, int collisionFilterGroup, int collisionFilterMask,
-                                                btDispatcher* /*dispatcher*/) {
+btBroadphaseProxy* ClassBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax,
+                                                int shapeType, void* userPtr, int collisionFilterGroup,
+                                                int collisionFilterMask, btDispatcher* /*dispatcher*/) {
     auto proxy = std::make_unique<Proxy>();
     proxy->m_clientObject = userPtr;
     proxy->m_collisionFilterGroup = collisionFilterGroup;
@@ -88,8 +89,9 @@ void ClassBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVe
     aabbMax = proxy->m_aabbMax;
 }
 
-void ClassBroadphase::rayTest(const btVector3& rayFrom, const btVector3& /*rayTo*/, btBroadphaseRayCallback& rayCallback,
-                              const btVector3& aabbMin, const btVector3& aabbMax) {
+void ClassBroadphase::rayTest(const btVector3& rayFrom, const btVector3& /*rayTo*/,
+                              btBroadphaseRayCallback& rayCallback, const btVector3& aabbMin,
+                              const btVector3& aabbMax) {
     // The boxes grow by the swept shape's extent, as in Bullet's own broadphases.
     for (const auto& proxy : proxies_) {
         const btVector3 bounds[2] = {proxy->m_aabbMin - aabbMax, proxy->m_aabbMax - aabbMin};
@@ -101,7 +103,8 @@ void ClassBroadphase::rayTest(const btVector3& rayFrom, const btVector3& /*rayTo
     }
 }
 
-void ClassBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) {
+void ClassBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
+                               btBroadphaseAabbCallback& callback) {
     btBroadphaseProxy probe;
     probe.m_aabbMin = aabbMin;
     probe.m_aabbMax = aabbMax;
@@ -187,7 +190,8 @@ void ClassBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
     kept_.clear();
     auto last = pairs_.begin();
     for (const Pair& p : found_) {
-        for (; last != pairs_.end() && *last < p; ++last) cache_->removeOverlappingPair(last->a, last->b, dispatcher);
+        for (; last != pairs_.end() && *last < p; ++last)
+            cache_->removeOverlappingPair(last->a, last->b, dispatcher);
         if (last != pairs_.end() && *last == p) {
             kept_.push_back(p);
             ++last;

@@ -37,7 +37,8 @@ Bounds WorldBounds(const ColliderShape& shape, Vec3 position, Quat rotation, Vec
             float across = std::max(Component(s, (axis + 1) % 3), Component(s, (axis + 2) % 3));
             float r = std::fabs(shape.radius) * across;
             float half = std::max(std::fabs(shape.height) * Component(s, axis) * 0.5f, r);
-            Vec3 dir = rotation * Vec3{axis == 0 ? 1.0f : 0.0f, axis == 1 ? 1.0f : 0.0f, axis == 2 ? 1.0f : 0.0f};
+            Vec3 dir =
+                rotation * Vec3{axis == 0 ? 1.0f : 0.0f, axis == 1 ? 1.0f : 0.0f, axis == 2 ? 1.0f : 0.0f};
             Vec3 tip = dir * (half - r);
             Vec3 e = Abs(tip) + Vec3{r, r, r};
             return {center, e};

@@ -13,10 +13,10 @@ struct ColliderShape {
     enum class Kind { box, sphere, capsule, convex };
     Kind kind = Kind::box;
     Vec3 center{};
-    Vec3 size{1, 1, 1};      // box
-    float radius = 0.5f;     // sphere, capsule
-    float height = 2;        // capsule, end to end along its axis
-    int axis = 1;            // capsule: 0 x, 1 y, 2 z
+    Vec3 size{1, 1, 1};        // box
+    float radius = 0.5f;       // sphere, capsule
+    float height = 2;          // capsule, end to end along its axis
+    int axis = 1;              // capsule: 0 x, 1 y, 2 z
     std::vector<Vec3> points;  // convex, around `center`
 
     bool operator==(const ColliderShape&) const = default;

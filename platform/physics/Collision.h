@@ -14,9 +14,9 @@ class Rigidbody;
 class Transform;
 
 struct ContactPoint {
-    Vec3 point;               // world space, midway between the two surfaces
-    Vec3 normal;              // world space, out of the other collider towards this one
-    float separation = 0;     // negative while the two overlap
+    Vec3 point;            // world space, midway between the two surfaces
+    Vec3 normal;           // world space, out of the other collider towards this one
+    float separation = 0;  // negative while the two overlap
     Collider* thisCollider = nullptr;
     Collider* otherCollider = nullptr;
 };

@@ -23,7 +23,8 @@ bool Reachable(const GameObject& object) {
 }  // namespace
 
 void ContactTracker::Update(std::vector<PairContact> now) {
-    std::sort(now.begin(), now.end(), [](const PairContact& x, const PairContact& y) { return x.key < y.key; });
+    std::sort(now.begin(), now.end(),
+              [](const PairContact& x, const PairContact& y) { return x.key < y.key; });
     std::vector<Pair> next;
     next.reserve(now.size());
     std::vector<const Pair*> ended;
@@ -33,7 +34,8 @@ void ContactTracker::Update(std::vector<PairContact> now) {
     for (PairContact& c : now) {
         while (i < pairs_.size() && pairs_[i].key < c.key) ended.push_back(&pairs_[i++]);
         // A collider that turned into a trigger, or back, ends one kind of pair and begins the other.
-        if (i < pairs_.size() && pairs_[i].key == c.key && pairs_[i].trigger != c.trigger) ended.push_back(&pairs_[i++]);
+        if (i < pairs_.size() && pairs_[i].key == c.key && pairs_[i].trigger != c.trigger)
+            ended.push_back(&pairs_[i++]);
         Pair p;
         if (i < pairs_.size() && pairs_[i].key == c.key) {
             p.serial = pairs_[i++].serial;
@@ -71,7 +73,8 @@ void ContactTracker::EndPairsOf(uint32_t colliderId) {
 }
 
 const ContactTracker::Pair* ContactTracker::FindPair(uint64_t key) const {
-    auto it = std::lower_bound(pairs_.begin(), pairs_.end(), key, [](const Pair& p, uint64_t k) { return p.key < k; });
+    auto it = std::lower_bound(pairs_.begin(), pairs_.end(), key,
+                               [](const Pair& p, uint64_t k) { return p.key < k; });
     return it != pairs_.end() && it->key == key ? &*it : nullptr;
 }
 
@@ -140,9 +143,15 @@ void ContactTracker::DeliverSide(const Event& e, bool sideA) {
             if (!me || !other) return;
             if (p.trigger) {
                 switch (e.phase) {
-                    case Phase::enter: c->OnTriggerEnter(*other); break;
-                    case Phase::stay: c->OnTriggerStay(*other); break;
-                    case Phase::exit: c->OnTriggerExit(*other); break;
+                    case Phase::enter:
+                        c->OnTriggerEnter(*other);
+                        break;
+                    case Phase::stay:
+                        c->OnTriggerStay(*other);
+                        break;
+                    case Phase::exit:
+                        c->OnTriggerExit(*other);
+                        break;
                 }
                 continue;
             }
@@ -151,9 +160,15 @@ void ContactTracker::DeliverSide(const Event& e, bool sideA) {
             collision.rigidbody = otherBody.Get();
             collision.thisCollider = me;
             switch (e.phase) {
-                case Phase::enter: c->OnCollisionEnter(collision); break;
-                case Phase::stay: c->OnCollisionStay(collision); break;
-                case Phase::exit: c->OnCollisionExit(collision); break;
+                case Phase::enter:
+                    c->OnCollisionEnter(collision);
+                    break;
+                case Phase::stay:
+                    c->OnCollisionStay(collision);
+                    break;
+                case Phase::exit:
+                    c->OnCollisionExit(collision);
+                    break;
             }
         }
     }

@@ -12,7 +12,9 @@ Transform* RaycastHit::transform() const { return collider ? &collider->transfor
 
 namespace {
 // Queries in an engine without physics find nothing; they need not create it.
-PhysicsWorld* CurrentWorld() { return Engine::HasCurrent() ? PhysicsWorld::Find(Engine::Current()) : nullptr; }
+PhysicsWorld* CurrentWorld() {
+    return Engine::HasCurrent() ? PhysicsWorld::Find(Engine::Current()) : nullptr;
+}
 }  // namespace
 
 bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask, RaycastHit& hit,

@@ -19,7 +19,7 @@ struct RaycastHit {
     Collider* collider = nullptr;
     Rigidbody* rigidbody = nullptr;  // the collider's body, if any
     Vec3 point;
-    Vec3 normal;        // out of the surface that was hit
+    Vec3 normal;  // out of the surface that was hit
     float distance = 0;
 
     GameObject* gameObject() const;

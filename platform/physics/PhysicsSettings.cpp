@@ -31,8 +31,8 @@ void ReadNumber(const Json& data, const char* key, float& out, bool positive, co
     auto it = data.find(key);
     if (it == data.end()) return;
     if (!it->is_number() || !std::isfinite(it->get<double>()) || (positive && it->get<double>() < 0)) {
-        Log::Error(where + ": \"" + key + "\" must be a" + (positive ? " non-negative" : "") + " number; keeping " +
-                   std::to_string(out));
+        Log::Error(where + ": \"" + key + "\" must be a" + (positive ? " non-negative" : "") +
+                   " number; keeping " + std::to_string(out));
         return;
     }
     out = it->get<float>();
@@ -47,7 +47,8 @@ PhysicsSettings PhysicsSettings::FromJson(const Json& data, const std::string& w
         return s;
     }
     if (auto g = data.find("gravity"); g != data.end()) {
-        if (g->is_array() && g->size() == 3 && (*g)[0].is_number() && (*g)[1].is_number() && (*g)[2].is_number()) {
+        if (g->is_array() && g->size() == 3 && (*g)[0].is_number() && (*g)[1].is_number() &&
+            (*g)[2].is_number()) {
             s.gravity = {(*g)[0].get<float>(), (*g)[1].get<float>(), (*g)[2].get<float>()};
         } else {
             Log::Error(where + ": \"gravity\" must be [x, y, z]; keeping the default");
@@ -63,9 +64,11 @@ PhysicsSettings PhysicsSettings::FromJson(const Json& data, const std::string& w
         } else {
             for (const Json& pair : *list) {
                 if (pair.is_array() && pair.size() == 2 && pair[0].is_string() && pair[1].is_string()) {
-                    s.ignoreLayerCollisions.emplace_back(pair[0].get<std::string>(), pair[1].get<std::string>());
+                    s.ignoreLayerCollisions.emplace_back(pair[0].get<std::string>(),
+                                                         pair[1].get<std::string>());
                 } else {
-                    Log::Error(where + ": skipping " + pair.dump() + " in \"ignoreLayerCollisions\": expected two layer names");
+                    Log::Error(where + ": skipping " + pair.dump() +
+                               " in \"ignoreLayerCollisions\": expected two layer names");
                 }
             }
         }
@@ -89,7 +92,8 @@ CollisionMatrix PhysicsSettings::Matrix(const LayerTable& layers) const {
     for (const auto& [a, b] : ignoreLayerCollisions) {
         int la = layers.NameToLayer(a), lb = layers.NameToLayer(b);
         if (la < 0 || lb < 0) {
-            Log::Error("physics settings: unknown layer \"" + (la < 0 ? a : b) + "\" in an ignored pair; skipped");
+            Log::Error("physics settings: unknown layer \"" + (la < 0 ? a : b) +
+                       "\" in an ignored pair; skipped");
             continue;
         }
         m.SetCollide(la, lb, false);

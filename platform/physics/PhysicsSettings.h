@@ -30,8 +30,8 @@ struct PhysicsSettings {
     float friction = 0.6f;
     float restitution = 0;
     // A body that moves slower than this for two seconds falls asleep.
-    float sleepLinearSpeed = 0.1f;      // distance per second
-    float sleepAngularSpeed = 5;        // degrees per second
+    float sleepLinearSpeed = 0.1f;  // distance per second
+    float sleepAngularSpeed = 5;    // degrees per second
     std::vector<std::pair<std::string, std::string>> ignoreLayerCollisions;
 
     // Bad values are logged with `where` and keep their defaults.

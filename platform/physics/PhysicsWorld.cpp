@@ -7,7 +7,8 @@ namespace tb {
 
 PhysicsWorld::PhysicsWorld(Engine& engine)
     : engine_(engine),
-      bullet_(std::make_unique<BulletWorld>(engine, PhysicsSettings::Load(engine.FindAsset("physics.json")))) {}
+      bullet_(
+          std::make_unique<BulletWorld>(engine, PhysicsSettings::Load(engine.FindAsset("physics.json")))) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
@@ -30,7 +31,9 @@ void PhysicsWorld::PollInput() {
 Vec3 PhysicsWorld::gravity() const { return bullet_->gravity(); }
 void PhysicsWorld::SetGravity(Vec3 gravity) { bullet_->SetGravity(gravity); }
 
-void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) { bullet_->SetLayerCollision(a, b, !ignore); }
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    bullet_->SetLayerCollision(a, b, !ignore);
+}
 bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const { return !bullet_->matrix().Collide(a, b); }
 
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask, RaycastHit& hit,

@@ -75,10 +75,18 @@ void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
     if (!Simulated(proxy_)) return;
     btRigidBody& body = *proxy_->body;
     switch (mode) {
-        case ForceMode::force: body.applyCentralForce(ToBullet(force)); break;
-        case ForceMode::acceleration: body.applyCentralForce(ToBullet(force * mass_)); break;
-        case ForceMode::impulse: body.applyCentralImpulse(ToBullet(force)); break;
-        case ForceMode::velocityChange: body.setLinearVelocity(body.getLinearVelocity() + ToBullet(force)); break;
+        case ForceMode::force:
+            body.applyCentralForce(ToBullet(force));
+            break;
+        case ForceMode::acceleration:
+            body.applyCentralForce(ToBullet(force * mass_));
+            break;
+        case ForceMode::impulse:
+            body.applyCentralImpulse(ToBullet(force));
+            break;
+        case ForceMode::velocityChange:
+            body.setLinearVelocity(body.getLinearVelocity() + ToBullet(force));
+            break;
     }
     body.activate(true);
 }

@@ -133,7 +133,8 @@ std::optional<std::string> DeviceIdentifier::FromMachineId(const std::string& ma
 std::string DeviceIdentifier::Obtain(const std::string& machineIdPath, const std::string& fallbackDirectory) {
     if (std::optional<std::string> text = ReadSmallFile(machineIdPath)) {
         if (std::optional<std::string> id = FromMachineId(*text)) return *id;
-        Log::Warning("DeviceIdentifier: " + machineIdPath + " holds no machine id; using the kept identifier");
+        Log::Warning("DeviceIdentifier: " + machineIdPath +
+                     " holds no machine id; using the kept identifier");
     }
     std::filesystem::path kept = std::filesystem::path(fallbackDirectory) / kFallbackFileName;
     if (std::optional<std::string> text = ReadSmallFile(kept.string())) {

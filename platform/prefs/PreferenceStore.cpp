@@ -52,7 +52,8 @@ std::string PragmaText(sqlite3* db, const char* sql, int& rc) {
 OpenOutcome OpenDatabase(const std::string& path, sqlite3*& db) {
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
-        Log::Error("PreferenceStore: cannot open " + path + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+        Log::Error("PreferenceStore: cannot open " + path + ": " +
+                   (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
         return IsBrokenFile(rc) ? OpenOutcome::broken : OpenOutcome::failed;
     }
     sqlite3_busy_timeout(db, 2000);
@@ -75,8 +76,8 @@ OpenOutcome OpenDatabase(const std::string& path, sqlite3*& db) {
         return o;
     std::string check = PragmaText(db, "PRAGMA quick_check", rc);
     if (rc != SQLITE_OK || check != "ok") {
-        Log::Error("PreferenceStore: " + path + " fails its check: " +
-                   (rc != SQLITE_OK ? std::string(sqlite3_errmsg(db)) : check));
+        Log::Error("PreferenceStore: " + path +
+                   " fails its check: " + (rc != SQLITE_OK ? std::string(sqlite3_errmsg(db)) : check));
         return OpenOutcome::broken;
     }
     return OpenOutcome::ok;
@@ -94,7 +95,8 @@ void MoveAside(const std::string& path) {
     std::filesystem::rename(path, kept, ec);
     for (const char* suffix : {"-wal", "-shm"}) {
         std::error_code ignored;
-        if (std::filesystem::exists(path + suffix, ignored)) std::filesystem::rename(path + suffix, kept + suffix, ignored);
+        if (std::filesystem::exists(path + suffix, ignored))
+            std::filesystem::rename(path + suffix, kept + suffix, ignored);
     }
     if (ec) {
         Log::Error("PreferenceStore: cannot move the damaged store " + path + " aside: " + ec.message());
@@ -155,7 +157,9 @@ bool PreferenceStore::Prepare() {
     const Entry entries[] = {
         {&get_, "SELECT value FROM prefs WHERE key = ?1"},
         {&has_, "SELECT 1 FROM prefs WHERE key = ?1"},
-        {&set_, "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value"},
+        {&set_,
+         "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = "
+         "excluded.value"},
         {&delete_, "DELETE FROM prefs WHERE key = ?1"},
         {&begin_, "BEGIN IMMEDIATE"},
         {&commit_, "COMMIT"},

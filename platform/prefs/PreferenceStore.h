@@ -22,7 +22,7 @@ namespace tb {
 class PreferenceStore {
 public:
     struct Options {
-        std::string directory;                        // created when missing
+        std::string directory;                          // created when missing
         std::string machineIdPath = "/etc/machine-id";  // where the device identifier comes from
     };
 

@@ -8,11 +8,14 @@
 
 namespace tb {
 
-void FieldTraits<ViewportRect>::Read(const Json& j, ViewportRect& out, ReferenceReader&, const std::string& where) {
+void FieldTraits<ViewportRect>::Read(const Json& j, ViewportRect& out, ReferenceReader&,
+                                     const std::string& where) {
     static const char* const keys[] = {"x", "y", "width", "height"};
     float v[4] = {out.x, out.y, out.width, out.height};
-    if (ReadFloats(j, v, 4, keys)) out = {v[0], v[1], v[2], v[3]};
-    else ReportFieldError(where, "expected [x, y, width, height]");
+    if (ReadFloats(j, v, 4, keys))
+        out = {v[0], v[1], v[2], v[3]};
+    else
+        ReportFieldError(where, "expected [x, y, width, height]");
 }
 
 Mat4 Camera::ViewMatrix() const {
@@ -64,7 +67,8 @@ std::vector<Camera*> Camera::AllInOrder(const Engine& engine) {
     for (Camera* c : ComponentList<Camera>::Items()) {
         if (&c->engine() == &engine) out.push_back(c);
     }
-    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return out;
 }
 

@@ -29,7 +29,7 @@ class Camera : public Component {
 public:
     CameraClear clearFlags = CameraClear::skybox;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
-    int cullingMask = -1;  // bit n set: layer n is drawn
+    int cullingMask = -1;    // bit n set: layer n is drawn
     float fieldOfView = 60;  // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
@@ -38,7 +38,7 @@ public:
     ViewportRect rect;
     float depth = 0;
     TextureRef targetTexture;
-    MaterialRef skybox;  // instead of the scene's sky
+    MaterialRef skybox;       // instead of the scene's sky
     bool curvedWorld = true;  // false: the world's bend does not apply to this camera's view
 
     Mat4 ViewMatrix() const;

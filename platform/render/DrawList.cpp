@@ -33,7 +33,8 @@ const MaterialRef& ParticleMaterial() {
         std::vector<uint8_t> px(static_cast<size_t>(n * n * 4));
         for (int y = 0; y < n; ++y) {
             for (int x = 0; x < n; ++x) {
-                float dx = (static_cast<float>(x) + 0.5f) / n * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / n * 2 - 1;
+                float dx = (static_cast<float>(x) + 0.5f) / n * 2 - 1,
+                      dy = (static_cast<float>(y) + 0.5f) / n * 2 - 1;
                 float a = Clamp01(1 - std::sqrt(dx * dx + dy * dy));
                 size_t i = static_cast<size_t>((y * n + x) * 4);
                 px[i] = px[i + 1] = px[i + 2] = 255;
@@ -121,7 +122,8 @@ void DrawList::Build(const Engine& engine, const CameraView& view) {
         const MeshBounds& b = r->mesh->bounds;
         Vec3 centre = model.MultiplyPoint3x4(b.center());
         Vec3 e = b.extents();
-        Vec3 ax = model.MultiplyVector({e.x, 0, 0}), ay = model.MultiplyVector({0, e.y, 0}), az = model.MultiplyVector({0, 0, e.z});
+        Vec3 ax = model.MultiplyVector({e.x, 0, 0}), ay = model.MultiplyVector({0, e.y, 0}),
+             az = model.MultiplyVector({0, 0, e.z});
         float radius = ax.Length() + ay.Length() + az.Length();
         if (!view.SphereVisible(centre, radius)) {
             ++culledRenderers;
@@ -142,8 +144,8 @@ void DrawList::Build(const Engine& engine, const CameraView& view) {
         return a.depth < b.depth;  // front to back inside a batch
     });
     for (const Item& it : items) {
-        bool joins = !batches.empty() && batches.back().mesh == it.mesh && batches.back().material == it.material &&
-                     batches.back().queue == it.queue;
+        bool joins = !batches.empty() && batches.back().mesh == it.mesh &&
+                     batches.back().material == it.material && batches.back().queue == it.queue;
         if (!joins) {
             DrawBatch b;
             b.mesh = it.mesh;
@@ -190,7 +192,8 @@ void DrawList::Build(const Engine& engine, const CameraView& view) {
                 v.color = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
                 particleVertices.push_back(v);
             }
-            particleIndices.insert(particleIndices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+            particleIndices.insert(particleIndices.end(),
+                                   {base, base + 1, base + 2, base, base + 2, base + 3});
         }
         b.indexCount = static_cast<uint32_t>(particleIndices.size()) - b.firstIndex;
         b.instanceCount = 1;

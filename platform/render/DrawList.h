@@ -21,7 +21,7 @@ struct CameraView {
     Mat4 view, projection;
     Vec3 position;
     bool perspective = true;
-    float tanHalfX = 1, tanHalfY = 1;  // perspective: slopes of the side planes
+    float tanHalfX = 1, tanHalfY = 1;     // perspective: slopes of the side planes
     float halfWidth = 1, halfHeight = 1;  // orthographic: half extents
     float nearPlane = 0.3f, farPlane = 1000;
     int cullingMask = -1;

@@ -67,7 +67,8 @@ FontLibrary::FontFile FontLibrary::Resolve(const std::string& requested) {
             FcPatternDestroy(pattern);
         }
     }
-    if (f.path.empty()) Log::Error("font '" + name + "': neither fonts/" + name + ".ttf nor a system font matches");
+    if (f.path.empty())
+        Log::Error("font '" + name + "': neither fonts/" + name + ".ttf nor a system font matches");
     resolved_[name] = f;
     return f;
 }
@@ -139,7 +140,8 @@ FontLibrary::FontFile FontLibrary::FontForCodePoint(uint32_t c) {
 
 TTF_Font* FontLibrary::ForCodePoint(const std::string& name, int pixelSize, uint32_t c) {
     TTF_Font* primary = Primary(name, pixelSize);
-    if (!primary || TTF_GlyphIsProvided32(primary, c) || c < 0x20 || c == 0x200C || c == 0x200D) return primary;
+    if (!primary || TTF_GlyphIsProvided32(primary, c) || c < 0x20 || c == 0x200C || c == 0x200D)
+        return primary;
     FontFile f = FontForCodePoint(c);
     TTF_Font* other = Open(f, pixelSize);
     return other ? other : primary;

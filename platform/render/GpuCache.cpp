@@ -23,13 +23,17 @@ GpuCache::~GpuCache() {
 void GpuCache::SetVertexLayout(GLuint instanceBuffer) {
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, uv)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(Vertex, color)));
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
     for (GLuint i = 4; i <= 10; ++i) {
         glEnableVertexAttribArray(i);
         glVertexAttribDivisor(i, 1);
@@ -61,11 +65,11 @@ const GpuCache::MeshBuffers& GpuCache::Mesh(const tb::Mesh& mesh, GLuint instanc
     glGenBuffers(1, &m.ibo);
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)), mesh.vertices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)),
+                 mesh.vertices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
     SetVertexLayout(instanceBuffer);
     glBindVertexArray(0);
     return m;
@@ -80,10 +84,12 @@ GLuint GpuCache::Texture(const tb::Texture& texture) {
     // Render targets are filled by the GPU: never overwrite them with the CPU copy.
     bool upload = fresh || (!texture.isRenderTarget() && t.version != texture.version());
     if (upload || t.width != texture.width() || t.height != texture.height()) {
-        const void* data = texture.isRenderTarget() || texture.pixels().empty() ? nullptr : texture.pixels().data();
+        const void* data =
+            texture.isRenderTarget() || texture.pixels().empty() ? nullptr : texture.pixels().data();
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, std::max(texture.width(), 1), std::max(texture.height(), 1), 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, texture.width() > 0 && texture.height() > 0 ? data : nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, std::max(texture.width(), 1), std::max(texture.height(), 1),
+                     0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     texture.width() > 0 && texture.height() > 0 ? data : nullptr);
         t.version = texture.version();
         t.width = texture.width();
         t.height = texture.height();
@@ -115,8 +121,8 @@ GLuint GpuCache::Framebuffer(const tb::Texture& target) {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        Log::Error("render target " + target.name + ": the GPU refused a " + std::to_string(target.width()) + "x" +
-                   std::to_string(target.height()) + " framebuffer");
+        Log::Error("render target " + target.name + ": the GPU refused a " + std::to_string(target.width()) +
+                   "x" + std::to_string(target.height()) + " framebuffer");
     }
     t.width = target.width();
     t.height = target.height();

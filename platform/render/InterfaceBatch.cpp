@@ -25,13 +25,17 @@ bool InterfaceBatch::Init() {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     const auto stride = static_cast<GLsizei>(sizeof(InterfaceVertex));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(InterfaceVertex, position)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(InterfaceVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(InterfaceVertex, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(InterfaceVertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(InterfaceVertex, color)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(InterfaceVertex, color)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(InterfaceVertex, slot)));
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(InterfaceVertex, slot)));
     glBindVertexArray(0);
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &white_);
@@ -76,11 +80,12 @@ float InterfaceBatch::Use(const Texture* texture) {
 }
 
 void InterfaceBatch::Quad(const Texture* texture, Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, Color tint) {
-    Quad(texture, {p0, Vec2{p1.x, p0.y}, p1, Vec2{p0.x, p1.y}}, {uv0, Vec2{uv1.x, uv0.y}, uv1, Vec2{uv0.x, uv1.y}}, tint);
+    Quad(texture, {p0, Vec2{p1.x, p0.y}, p1, Vec2{p0.x, p1.y}},
+         {uv0, Vec2{uv1.x, uv0.y}, uv1, Vec2{uv0.x, uv1.y}}, tint);
 }
 
-void InterfaceBatch::Quad(const Texture* texture, const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& uvs,
-                          Color tint) {
+void InterfaceBatch::Quad(const Texture* texture, const std::array<Vec2, 4>& corners,
+                          const std::array<Vec2, 4>& uvs, Color tint) {
     if (tint.a <= 0) return;
     float slot = Use(texture);
     auto base = static_cast<uint32_t>(vertices_.size());
@@ -97,7 +102,8 @@ void InterfaceBatch::Fan(const Texture* texture, const std::vector<InterfaceVert
         v.slot = slot;
         vertices_.push_back(v);
     }
-    for (uint32_t i = 1; i + 1 < vertices.size(); ++i) indices_.insert(indices_.end(), {base, base + i, base + i + 1});
+    for (uint32_t i = 1; i + 1 < vertices.size(); ++i)
+        indices_.insert(indices_.end(), {base, base + i, base + i + 1});
 }
 
 void InterfaceBatch::Triangles(const Texture* texture, const std::vector<InterfaceVertex>& vertices) {
@@ -134,9 +140,12 @@ void InterfaceBatch::Flush() {
     glUniform1iv(program_.Uniform("uTextures"), kSlots, units);
     for (int i = 0; i < kSlots; ++i) {
         glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + i));
-        const Texture* t = i < static_cast<int>(textures_.size()) ? textures_[static_cast<size_t>(i)] : nullptr;
-        if (t) cache_->Texture(*t);
-        else glBindTexture(GL_TEXTURE_2D, white_);
+        const Texture* t =
+            i < static_cast<int>(textures_.size()) ? textures_[static_cast<size_t>(i)] : nullptr;
+        if (t)
+            cache_->Texture(*t);
+        else
+            glBindTexture(GL_TEXTURE_2D, white_);
     }
     glActiveTexture(GL_TEXTURE0);
     if (clip_) {
@@ -147,11 +156,11 @@ void InterfaceBatch::Flush() {
     }
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(InterfaceVertex)), vertices_.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(InterfaceVertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(uint32_t)), indices_.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(uint32_t)),
+                 indices_.data(), GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
     ++stats_->drawCalls;

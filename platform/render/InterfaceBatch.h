@@ -43,7 +43,8 @@ public:
     // An axis-aligned quad from `p0` (bottom left) to `p1` with the texture's `uv0`..`uv1`.
     void Quad(const Texture* texture, Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, Color tint);
     // Four corners counter-clockwise from the bottom left, for rotated or cut elements.
-    void Quad(const Texture* texture, const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& uvs, Color tint);
+    void Quad(const Texture* texture, const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& uvs,
+              Color tint);
     // Triangles, three vertices each (an interface element's mesh).
     void Triangles(const Texture* texture, const std::vector<InterfaceVertex>& vertices);
     // A fan around `vertices[0]`, for radial fills.

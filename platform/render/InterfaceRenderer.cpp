@@ -42,14 +42,17 @@ void DrawImage(Engine& engine, const Image& image, InterfaceBatch& ui) {
         texture = keep.get();
     }
     UIMesh mesh;
-    image.BuildMesh(mesh, texture ? Vec2{static_cast<float>(texture->width()), static_cast<float>(texture->height())} : Vec2{});
+    image.BuildMesh(
+        mesh,
+        texture ? Vec2{static_cast<float>(texture->width()), static_cast<float>(texture->height())} : Vec2{});
     image.ModifyMesh(mesh);
     ui.Triangles(texture, Convert(mesh));
 }
 
 void DrawText(const Text& text, InterfaceBatch& ui) {
     TextRasterizer& raster = TextRasterizer::Instance();
-    int pixels = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * text.pixelScale.y)));
+    int pixels =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * text.pixelScale.y)));
     const UIRect& box = text.screenRect;
     Vec2 scale = text.pixelScale;
     for (const TextLine& line : text.lines) {
@@ -61,7 +64,8 @@ void DrawText(const Text& text, InterfaceBatch& ui) {
             const RasterText& r = raster.Render(text.font, pixels, run.text);
             if (!r.texture) continue;
             float w = static_cast<float>(r.width), h = static_cast<float>(r.height);
-            float left = rtl ? box.x + (line.x + line.width - run.x) * scale.x - w : box.x + (line.x + run.x) * scale.x;
+            float left = rtl ? box.x + (line.x + line.width - run.x) * scale.x - w
+                             : box.x + (line.x + run.x) * scale.x;
             // Whole pixels keep the glyphs as sharp as they were rasterised.
             left = std::round(left);
             float t = std::round(top);
@@ -93,8 +97,10 @@ void InterfaceRenderer::Install(Engine& engine, RenderSystem& renderer) {
         for (Graphic* g : uiSystem->drawList()) {
             if (!g || !g->visible) continue;
             ui.SetClip(ClipOf(*g));
-            if (const auto* image = dynamic_cast<const Image*>(g)) DrawImage(engine, *image, ui);
-            else if (const auto* text = dynamic_cast<const Text*>(g)) DrawText(*text, ui);
+            if (const auto* image = dynamic_cast<const Image*>(g))
+                DrawImage(engine, *image, ui);
+            else if (const auto* text = dynamic_cast<const Text*>(g))
+                DrawText(*text, ui);
         }
         ui.SetClip(std::nullopt);
     });

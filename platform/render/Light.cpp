@@ -9,7 +9,9 @@ namespace tb {
 Light* Light::Active(const Engine& engine) { return ComponentList<Light>::First(engine); }
 void Light::OnEnable() { ComponentList<Light>::Add(this); }
 void Light::OnDisable() { ComponentList<Light>::Remove(this); }
-void Light::Describe(TypeDescriber<Light>& d) { d.Field("color", &Light::color).Field("intensity", &Light::intensity); }
+void Light::Describe(TypeDescriber<Light>& d) {
+    d.Field("color", &Light::color).Field("intensity", &Light::intensity);
+}
 
 TB_COMPONENT(Light)
 

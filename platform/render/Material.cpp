@@ -43,19 +43,23 @@ Color Material::GetColor(const std::string& key, Color fallback) const {
 }
 
 void Material::SetColor(const std::string& key, Color value) {
-    if (key == "_Color") color = value;
-    else colors_[key] = value;
+    if (key == "_Color")
+        color = value;
+    else
+        colors_[key] = value;
 }
 
-std::shared_ptr<Material> Material::FromJson(const Json& data, const std::string& name, const std::string& where) {
+std::shared_ptr<Material> Material::FromJson(const Json& data, const std::string& name,
+                                             const std::string& where) {
     auto m = std::make_shared<Material>();
     m->name = name;
     if (!data.is_object()) {
         Log::Error(where + ": a material is a JSON object");
         return m;
     }
-    static const char* const known[] = {"shader", "color", "texture", "tiling", "offset", "vertexColor", "lit",
-                                        "blend", "fog", "curved", "doubleSided", "renderQueue", "floats", "colors"};
+    static const char* const known[] = {"shader",      "color",       "texture", "tiling", "offset",
+                                        "vertexColor", "lit",         "blend",   "fog",    "curved",
+                                        "doubleSided", "renderQueue", "floats",  "colors"};
     for (const auto& [key, value] : data.items()) {
         bool ok = false;
         for (const char* k : known) ok = ok || key == k;
@@ -73,13 +77,17 @@ std::shared_ptr<Material> Material::FromJson(const Json& data, const std::string
     ReadValue(data, "doubleSided", m->doubleSided, where);
     ReadValue(data, "renderQueue", m->renderQueue, where);
     if (data.contains("texture")) {
-        if (data["texture"].is_string()) m->texture = TextureLibrary::Get(Engine::Current(), data["texture"].get<std::string>());
-        else if (!data["texture"].is_null()) Log::Error(where + ".texture: expected a texture name");
+        if (data["texture"].is_string())
+            m->texture = TextureLibrary::Get(Engine::Current(), data["texture"].get<std::string>());
+        else if (!data["texture"].is_null())
+            Log::Error(where + ".texture: expected a texture name");
     }
     if (data.contains("floats") && data["floats"].is_object()) {
         for (const auto& [key, value] : data["floats"].items()) {
-            if (value.is_number()) m->SetFloat(key, value.get<float>());
-            else Log::Error(where + ".floats." + key + ": expected a number");
+            if (value.is_number())
+                m->SetFloat(key, value.get<float>());
+            else
+                Log::Error(where + ".floats." + key + ": expected a number");
         }
     }
     if (data.contains("colors") && data["colors"].is_object()) {
@@ -117,11 +125,16 @@ MaterialRef MaterialLibrary::Default() {
     return m;
 }
 
-void FieldTraits<MaterialRef>::Read(const Json& j, MaterialRef& out, ReferenceReader&, const std::string& where) {
-    if (j.is_null()) out = nullptr;
-    else if (j.is_string()) out = MaterialLibrary::Get(Engine::Current(), j.get<std::string>());
-    else if (j.is_object()) out = Material::FromJson(j, "", where);
-    else ReportFieldError(where, "expected a material name or material data");
+void FieldTraits<MaterialRef>::Read(const Json& j, MaterialRef& out, ReferenceReader&,
+                                    const std::string& where) {
+    if (j.is_null())
+        out = nullptr;
+    else if (j.is_string())
+        out = MaterialLibrary::Get(Engine::Current(), j.get<std::string>());
+    else if (j.is_object())
+        out = Material::FromJson(j, "", where);
+    else
+        ReportFieldError(where, "expected a material name or material data");
 }
 
 Json FieldTraits<MaterialRef>::Write(const MaterialRef& v) {

@@ -57,7 +57,8 @@ public:
     bool transparent() const { return blend != BlendMode::opaque; }
 
     // Reads material data; unknown keys and bad values are logged with `where` and skipped.
-    static std::shared_ptr<Material> FromJson(const Json& data, const std::string& name, const std::string& where);
+    static std::shared_ptr<Material> FromJson(const Json& data, const std::string& name,
+                                              const std::string& where);
 
 private:
     std::map<std::string, float> floats_;

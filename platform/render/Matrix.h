@@ -22,13 +22,14 @@ struct Mat4 {
     static Mat4 TRS(Vec3 t, Quat r, Vec3 s);
     // Vertical field of view in degrees; depth maps to GL's -1..1.
     static Mat4 Perspective(float fovYDegrees, float aspect, float nearPlane, float farPlane);
-    static Mat4 Orthographic(float left, float right, float bottom, float top, float nearPlane, float farPlane);
+    static Mat4 Orthographic(float left, float right, float bottom, float top, float nearPlane,
+                             float farPlane);
     // The view of a camera at `position` with `rotation`, looking along its +z.
     static Mat4 View(Vec3 position, Quat rotation);
 
     Mat4 operator*(const Mat4& o) const;
-    Vec3 MultiplyPoint(Vec3 p) const;      // with the perspective divide
-    Vec3 MultiplyPoint3x4(Vec3 p) const;   // affine part only
+    Vec3 MultiplyPoint(Vec3 p) const;     // with the perspective divide
+    Vec3 MultiplyPoint3x4(Vec3 p) const;  // affine part only
     Vec3 MultiplyVector(Vec3 v) const;
     Mat4 Inverse() const;
     // The inverse transpose of the upper 3×3, for normals, as three columns.

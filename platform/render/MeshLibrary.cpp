@@ -21,7 +21,8 @@ std::unordered_map<std::string, MeshRef>& Cache() {
 }
 
 // Reads element `i` of an accessor as up to four floats (normalised integers become 0..1).
-bool ReadElement(const tinygltf::Model& model, const tinygltf::Accessor& acc, size_t i, float* out, int want) {
+bool ReadElement(const tinygltf::Model& model, const tinygltf::Accessor& acc, size_t i, float* out,
+                 int want) {
     if (acc.bufferView < 0 || static_cast<size_t>(acc.bufferView) >= model.bufferViews.size()) return false;
     const auto& view = model.bufferViews[static_cast<size_t>(acc.bufferView)];
     if (view.buffer < 0 || static_cast<size_t>(view.buffer) >= model.buffers.size()) return false;
@@ -40,21 +41,40 @@ bool ReadElement(const tinygltf::Model& model, const tinygltf::Accessor& acc, si
         }
         const unsigned char* q = p + c * size;
         switch (acc.componentType) {
-            case TINYGLTF_COMPONENT_TYPE_FLOAT: { float f; std::memcpy(&f, q, 4); out[c] = f; break; }
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: out[c] = acc.normalized ? *q / 255.0f : *q; break;
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
-                uint16_t u; std::memcpy(&u, q, 2); out[c] = acc.normalized ? u / 65535.0f : u; break;
+            case TINYGLTF_COMPONENT_TYPE_FLOAT: {
+                float f;
+                std::memcpy(&f, q, 4);
+                out[c] = f;
+                break;
             }
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: { uint32_t u; std::memcpy(&u, q, 4); out[c] = static_cast<float>(u); break; }
-            default: return false;
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+                out[c] = acc.normalized ? *q / 255.0f : *q;
+                break;
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+                uint16_t u;
+                std::memcpy(&u, q, 2);
+                out[c] = acc.normalized ? u / 65535.0f : u;
+                break;
+            }
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: {
+                uint32_t u;
+                std::memcpy(&u, q, 4);
+                out[c] = static_cast<float>(u);
+                break;
+            }
+            default:
+                return false;
         }
     }
     return true;
 }
 
-const tinygltf::Accessor* Attribute(const tinygltf::Model& model, const tinygltf::Primitive& prim, const char* name) {
+const tinygltf::Accessor* Attribute(const tinygltf::Model& model, const tinygltf::Primitive& prim,
+                                    const char* name) {
     auto it = prim.attributes.find(name);
-    if (it == prim.attributes.end() || it->second < 0 || static_cast<size_t>(it->second) >= model.accessors.size()) return nullptr;
+    if (it == prim.attributes.end() || it->second < 0 ||
+        static_cast<size_t>(it->second) >= model.accessors.size())
+        return nullptr;
     return &model.accessors[static_cast<size_t>(it->second)];
 }
 
@@ -66,15 +86,18 @@ Mat4 NodeMatrix(const tinygltf::Node& node) {
     }
     Vec3 t, s{1, 1, 1};
     Quat r;
-    if (node.translation.size() == 3) t = {float(node.translation[0]), float(node.translation[1]), float(node.translation[2])};
+    if (node.translation.size() == 3)
+        t = {float(node.translation[0]), float(node.translation[1]), float(node.translation[2])};
     if (node.scale.size() == 3) s = {float(node.scale[0]), float(node.scale[1]), float(node.scale[2])};
     if (node.rotation.size() == 4) {
-        r = {float(node.rotation[0]), float(node.rotation[1]), float(node.rotation[2]), float(node.rotation[3])};
+        r = {float(node.rotation[0]), float(node.rotation[1]), float(node.rotation[2]),
+             float(node.rotation[3])};
     }
     return Mat4::TRS(t, r.Normalized(), s);
 }
 
-bool AddPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& prim, const Mat4& world, Mesh& out) {
+bool AddPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& prim, const Mat4& world,
+                  Mesh& out) {
     if (prim.mode != -1 && prim.mode != TINYGLTF_MODE_TRIANGLES) return true;  // lines and points: not drawn
     const auto* pos = Attribute(model, prim, "POSITION");
     if (!pos) return false;
@@ -83,7 +106,8 @@ bool AddPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& prim,
     const auto* col = Attribute(model, prim, "COLOR_0");
     float tint[4] = {1, 1, 1, 1};
     if (prim.material >= 0 && static_cast<size_t>(prim.material) < model.materials.size()) {
-        const auto& f = model.materials[static_cast<size_t>(prim.material)].pbrMetallicRoughness.baseColorFactor;
+        const auto& f =
+            model.materials[static_cast<size_t>(prim.material)].pbrMetallicRoughness.baseColorFactor;
         for (size_t i = 0; i < 4 && i < f.size(); ++i) tint[i] = static_cast<float>(f[i]);
     }
     std::array<float, 9> nm = world.NormalMatrix();
@@ -96,11 +120,13 @@ bool AddPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& prim,
         if (col && !ReadElement(model, *col, i, c, 4)) return false;
         Vertex v;
         v.position = world.MultiplyPoint3x4({p[0], p[1], p[2]});
-        v.normal = Vec3{nm[0] * n[0] + nm[3] * n[1] + nm[6] * n[2], nm[1] * n[0] + nm[4] * n[1] + nm[7] * n[2],
-                        nm[2] * n[0] + nm[5] * n[1] + nm[8] * n[2]}
-                       .Normalized();
+        v.normal =
+            Vec3{nm[0] * n[0] + nm[3] * n[1] + nm[6] * n[2], nm[1] * n[0] + nm[4] * n[1] + nm[7] * n[2],
+                 nm[2] * n[0] + nm[5] * n[1] + nm[8] * n[2]}
+                .Normalized();
         v.uv = {t[0], 1.0f - t[1]};  // glTF's v runs down the image, ours up
-        for (size_t k = 0; k < 4; ++k) v.color[k] = static_cast<uint8_t>(Clamp01(c[k] * tint[k]) * 255.0f + 0.5f);
+        for (size_t k = 0; k < 4; ++k)
+            v.color[k] = static_cast<uint8_t>(Clamp01(c[k] * tint[k]) * 255.0f + 0.5f);
         out.vertices.push_back(v);
     }
     size_t firstIndex = out.indices.size();
@@ -127,8 +153,8 @@ bool AddPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& prim,
     return true;
 }
 
-bool AddNode(const tinygltf::Model& model, int index, const Mat4& parent, const std::string& filter, bool inside,
-             Mesh& out, int depth) {
+bool AddNode(const tinygltf::Model& model, int index, const Mat4& parent, const std::string& filter,
+             bool inside, Mesh& out, int depth) {
     if (index < 0 || static_cast<size_t>(index) >= model.nodes.size() || depth > 64) return false;
     const auto& node = model.nodes[static_cast<size_t>(index)];
     Mat4 world = parent * NodeMatrix(node);
@@ -151,7 +177,8 @@ MeshRef MeshLibrary::LoadFile(const std::string& path, const std::string& nodeFi
     tinygltf::Model model;
     std::string err, warn;
     bool binary = path.size() > 4 && path.compare(path.size() - 4, 4, ".glb") == 0;
-    bool ok = binary ? loader.LoadBinaryFromFile(&model, &err, &warn, path) : loader.LoadASCIIFromFile(&model, &err, &warn, path);
+    bool ok = binary ? loader.LoadBinaryFromFile(&model, &err, &warn, path)
+                     : loader.LoadASCIIFromFile(&model, &err, &warn, path);
     if (!ok) {
         Log::Error("mesh " + path + ": " + (err.empty() ? "unreadable" : err));
         return nullptr;

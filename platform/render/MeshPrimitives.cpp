@@ -41,7 +41,8 @@ void OrientTriangles(Mesh& m) {
         const Vertex& b = m.vertices[m.indices[t + 1]];
         const Vertex& c = m.vertices[m.indices[t + 2]];
         Vec3 face = Vec3::Cross(b.position - a.position, c.position - a.position);
-        if (Vec3::Dot(face, a.normal + b.normal + c.normal) < 0) std::swap(m.indices[t + 1], m.indices[t + 2]);
+        if (Vec3::Dot(face, a.normal + b.normal + c.normal) < 0)
+            std::swap(m.indices[t + 1], m.indices[t + 2]);
     }
 }
 
@@ -62,7 +63,8 @@ void AddLathe(Mesh& m, int segments, int rings, Profile profile) {
             float a = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
             float cx = std::sin(a), cz = std::cos(a);
             AddVertex(m, {radius * cx, y, radius * cz}, Vec3{nr * cx, ny, nr * cz}.Normalized(),
-                      {static_cast<float>(s) / static_cast<float>(segments), static_cast<float>(r) / static_cast<float>(rings)});
+                      {static_cast<float>(s) / static_cast<float>(segments),
+                       static_cast<float>(r) / static_cast<float>(rings)});
         }
     }
     auto row = static_cast<uint32_t>(segments + 1);
@@ -126,10 +128,12 @@ Mesh Capsule(int segments, int rings) {
     AddLathe(m, segments, total, [rings](int r) {
         if (r <= rings) {
             float lat = 0.5f * kPi * static_cast<float>(r) / static_cast<float>(rings);
-            return std::array<float, 4>{0.5f * std::sin(lat), -0.5f - 0.5f * std::cos(lat), -std::cos(lat), std::sin(lat)};
+            return std::array<float, 4>{0.5f * std::sin(lat), -0.5f - 0.5f * std::cos(lat), -std::cos(lat),
+                                        std::sin(lat)};
         }
         float lat = 0.5f * kPi * static_cast<float>(r - rings - 1) / static_cast<float>(rings);
-        return std::array<float, 4>{0.5f * std::cos(lat), 0.5f + 0.5f * std::sin(lat), std::sin(lat), std::cos(lat)};
+        return std::array<float, 4>{0.5f * std::cos(lat), 0.5f + 0.5f * std::sin(lat), std::sin(lat),
+                                    std::cos(lat)};
     });
     return Finish(std::move(m), "capsule");
 }
@@ -163,7 +167,7 @@ Mesh Wedge() {
     Mesh m;
     const float h = 0.5f;
     Vec3 slope = Vec3{0, 1, -1}.Normalized();
-    AddQuad(m, {-h, -h, -h}, {h, -h, -h}, {h, h, h}, {-h, h, h}, slope);        // the ramp
+    AddQuad(m, {-h, -h, -h}, {h, -h, -h}, {h, h, h}, {-h, h, h}, slope);         // the ramp
     AddQuad(m, {h, -h, h}, {-h, -h, h}, {-h, h, h}, {h, h, h}, {0, 0, 1});       // the high back
     AddQuad(m, {-h, -h, h}, {h, -h, h}, {h, -h, -h}, {-h, -h, -h}, {0, -1, 0});  // the bottom
     AddTriangle(m, {-h, -h, -h}, {-h, -h, h}, {-h, h, h}, {-1, 0, 0});

@@ -11,7 +11,7 @@ namespace tb::MeshPrimitives {
 
 Mesh Cube();
 Mesh Sphere(int segments = 24, int rings = 16);
-Mesh Cylinder(int segments = 24);         // height 2, radius 0.5, along y
+Mesh Cylinder(int segments = 24);                // height 2, radius 0.5, along y
 Mesh Capsule(int segments = 24, int rings = 8);  // height 2, radius 0.5, along y
 Mesh Plane();
 Mesh Quad();

@@ -55,7 +55,8 @@ void ParticleSystem::Emit(int count) {
     Vec3 axis = direction.Normalized();
     if (axis.Length() < 0.5f) axis = {0, 1, 0};
     // Two axes across the emission direction, to tilt each particle within the spread.
-    Vec3 side = std::fabs(axis.y) < 0.9f ? Vec3::Cross(axis, {0, 1, 0}).Normalized() : Vec3::Cross(axis, {1, 0, 0}).Normalized();
+    Vec3 side = std::fabs(axis.y) < 0.9f ? Vec3::Cross(axis, {0, 1, 0}).Normalized()
+                                         : Vec3::Cross(axis, {1, 0, 0}).Normalized();
     Vec3 up = Vec3::Cross(side, axis);
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < std::max(maxParticles, 0); ++i) {
         float tilt = spreadAngle * kDegToRad * std::sqrt(Random01());
@@ -82,7 +83,8 @@ void ParticleSystem::Simulate(float dt) {
         p.velocity += acceleration * dt;
         p.position += p.velocity * dt;
     }
-    particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
+    particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
+                                    [](const Particle& p) { return p.age >= p.lifetime; }),
                      particles_.end());
     if (emitting_) {
         float before = cycleTime_;
@@ -122,7 +124,9 @@ void ParticleSystem::Describe(TypeDescriber<ParticleSystem>& d) {
         .Field("maxParticles", &ParticleSystem::maxParticles)
         .Field("worldSpace", &ParticleSystem::worldSpace)
         .Field("material", &ParticleSystem::material);
-    d.Operation("Play", &ParticleSystem::Play).Operation("Stop", &ParticleSystem::Stop).Operation("Clear", &ParticleSystem::Clear);
+    d.Operation("Play", &ParticleSystem::Play)
+        .Operation("Stop", &ParticleSystem::Stop)
+        .Operation("Clear", &ParticleSystem::Clear);
 }
 
 TB_COMPONENT(ParticleSystem)

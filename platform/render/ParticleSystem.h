@@ -43,8 +43,8 @@ public:
     float emissionRate = 20;  // particles per second while emitting
     int burstCount = 0;       // at the start of every cycle
     int maxParticles = 200;
-    bool worldSpace = true;   // false: particles move with the object
-    MaterialRef material;     // null: a soft additive dot
+    bool worldSpace = true;  // false: particles move with the object
+    MaterialRef material;    // null: a soft additive dot
 
     void Play();
     void Stop();

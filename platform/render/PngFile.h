@@ -8,6 +8,7 @@
 namespace tb::PngFile {
 
 // `rgba` holds rows from the bottom up, as GL reads them; the file gets them top down.
-bool Write(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba, std::string& error);
+bool Write(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
+           std::string& error);
 
 }  // namespace tb::PngFile

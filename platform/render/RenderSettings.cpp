@@ -6,7 +6,9 @@
 
 namespace tb {
 
-RenderSettings* RenderSettings::Active(const Engine& engine) { return ComponentList<RenderSettings>::First(engine); }
+RenderSettings* RenderSettings::Active(const Engine& engine) {
+    return ComponentList<RenderSettings>::First(engine);
+}
 float RenderSettings::FogKeep(float distance) const {
     if (!fog) return 1;
     if (fogEndDistance <= fogStartDistance) return distance >= fogEndDistance ? 0.0f : 1.0f;

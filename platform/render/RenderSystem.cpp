@@ -6,11 +6,11 @@
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
+#include "platform/render/FontLibrary.h"
 #include "platform/render/Light.h"
 #include "platform/render/PngFile.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Shaders.h"
-#include "platform/render/FontLibrary.h"
 #include "platform/render/TextRasterizer.h"
 
 namespace tb {
@@ -70,7 +70,8 @@ void RenderSystem::Render() {
 
     // Cameras that draw into textures go first, so screen cameras and the interface can show them.
     std::vector<Camera*> cameras = Camera::AllInOrder(engine_);
-    std::stable_partition(cameras.begin(), cameras.end(), [](const Camera* c) { return c->targetTexture != nullptr; });
+    std::stable_partition(cameras.begin(), cameras.end(),
+                          [](const Camera* c) { return c->targetTexture != nullptr; });
     for (const Camera* c : cameras) DrawCamera(*c);
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -106,7 +107,9 @@ void RenderSystem::DrawCamera(const Camera& camera) {
     float aspect = static_cast<float>(w) / static_cast<float>(h);
     Mat4 projection = camera.ProjectionMatrix(aspect);
     const RenderSettings* settings = RenderSettings::Active(engine_);
-    const Material* skyMaterial = camera.skybox ? camera.skybox.get() : (settings && settings->skybox ? settings->skybox.get() : nullptr);
+    const Material* skyMaterial = camera.skybox
+                                      ? camera.skybox.get()
+                                      : (settings && settings->skybox ? settings->skybox.get() : nullptr);
     switch (camera.clearFlags) {
         case CameraClear::skybox:
             if (skyMaterial) {
@@ -116,11 +119,15 @@ void RenderSystem::DrawCamera(const Camera& camera) {
             }
             [[fallthrough]];
         case CameraClear::solidColor:
-            glClearColor(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b, camera.backgroundColor.a);
+            glClearColor(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b,
+                         camera.backgroundColor.a);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
-        case CameraClear::depthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
-        case CameraClear::nothing: break;
+        case CameraClear::depthOnly:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClear::nothing:
+            break;
     }
 
     CameraView view = CameraView::For(engine_, camera, aspect);
@@ -177,8 +184,10 @@ void RenderSystem::ApplyMaterial(const Material& m) {
     glUniform4f(standard_.Uniform("uUvTransform"), m.tiling.x, m.tiling.y, m.offset.x, m.offset.y);
     glActiveTexture(GL_TEXTURE0);
     cache_->Texture(m.texture ? *m.texture : *white_);
-    if (m.doubleSided) glDisable(GL_CULL_FACE);
-    else glEnable(GL_CULL_FACE);
+    if (m.doubleSided)
+        glDisable(GL_CULL_FACE);
+    else
+        glEnable(GL_CULL_FACE);
     switch (m.blend) {
         case BlendMode::opaque:
             glDisable(GL_BLEND);
@@ -210,10 +219,12 @@ void RenderSystem::DrawBatches(const CameraView& view) {
     float li = light ? light->intensity : 0;
     Color lc = light ? light->color : Color{0, 0, 0, 1};
     glUniform3f(standard_.Uniform("uLightColor"), lc.r * li, lc.g * li, lc.b * li);
-    Color ambient = settings ? settings->ambientLight : (light ? Color{0.45f, 0.45f, 0.5f, 1} : Color{1, 1, 1, 1});
+    Color ambient =
+        settings ? settings->ambientLight : (light ? Color{0.45f, 0.45f, 0.5f, 1} : Color{1, 1, 1, 1});
     glUniform3f(standard_.Uniform("uAmbient"), ambient.r, ambient.g, ambient.b);
     glUniform1i(standard_.Uniform("uTexture"), 0);
-    GLint fogLoc = standard_.Uniform("uFog"), fogColourLoc = standard_.Uniform("uFogColor"), bendLoc = standard_.Uniform("uBend");
+    GLint fogLoc = standard_.Uniform("uFog"), fogColourLoc = standard_.Uniform("uFogColor"),
+          bendLoc = standard_.Uniform("uBend");
     bool fogOn = settings && settings->fog;
 
     glEnable(GL_DEPTH_TEST);
@@ -222,15 +233,16 @@ void RenderSystem::DrawBatches(const CameraView& view) {
     glCullFace(GL_BACK);
 
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list_.instances.size() * sizeof(InstanceData)), list_.instances.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list_.instances.size() * sizeof(InstanceData)),
+                 list_.instances.data(), GL_STREAM_DRAW);
     if (!list_.particleVertices.empty()) {
         glBindVertexArray(0);
         glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list_.particleVertices.size() * sizeof(Vertex)),
                      list_.particleVertices.data(), GL_STREAM_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, particleIbo_);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list_.particleIndices.size() * sizeof(uint32_t)),
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(list_.particleIndices.size() * sizeof(uint32_t)),
                      list_.particleIndices.data(), GL_STREAM_DRAW);
     }
 
@@ -240,26 +252,30 @@ void RenderSystem::DrawBatches(const CameraView& view) {
             current = b.material;
             ApplyMaterial(*current);
             bool fog = fogOn && current->fog;
-            glUniform3f(fogLoc, fog ? 1.0f : 0.0f, settings ? settings->fogStartDistance : 0, settings ? settings->fogEndDistance : 0);
+            glUniform3f(fogLoc, fog ? 1.0f : 0.0f, settings ? settings->fogStartDistance : 0,
+                        settings ? settings->fogEndDistance : 0);
             // Additive light fades to nothing in fog rather than to the fog's colour.
             Color fc = settings ? settings->fogColor : Color{};
             if (current->blend == BlendMode::additive) fc = {0, 0, 0, 1};
             glUniform3f(fogColourLoc, fc.r, fc.g, fc.b);
-            if (current->curved) glUniform4f(bendLoc, view.xBend, view.yBend, view.xBias, view.yBias);
-            else glUniform4f(bendLoc, 0, 0, 0, 0);
+            if (current->curved)
+                glUniform4f(bendLoc, view.xBend, view.yBend, view.xBias, view.yBias);
+            else
+                glUniform4f(bendLoc, 0, 0, 0, 0);
         }
         if (b.mesh) {
             const auto& buffers = cache_->Mesh(*b.mesh, instanceBuffer_);
             glBindVertexArray(buffers.vao);
             GpuCache::BindInstances(instanceBuffer_, b.firstInstance);
-            glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(b.mesh->indices.size()), GL_UNSIGNED_INT, nullptr,
-                                    static_cast<GLsizei>(b.instanceCount));
+            glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(b.mesh->indices.size()),
+                                    GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.instanceCount));
             stats_.triangles += b.mesh->triangleCount() * static_cast<int>(b.instanceCount);
         } else {
             glBindVertexArray(particleVao_);
             GpuCache::BindInstances(instanceBuffer_, b.firstInstance);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
-                           reinterpret_cast<const void*>(static_cast<size_t>(b.firstIndex) * sizeof(uint32_t)));
+            glDrawElements(
+                GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+                reinterpret_cast<const void*>(static_cast<size_t>(b.firstIndex) * sizeof(uint32_t)));
             stats_.triangles += static_cast<int>(b.indexCount / 3);
         }
         ++stats_.drawCalls;

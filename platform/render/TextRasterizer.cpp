@@ -22,15 +22,16 @@ std::string Key(const std::string& font, int size, std::string_view text) {
 
 std::vector<FriBidiChar> Decode(std::string_view text) {
     std::vector<FriBidiChar> out(text.size() + 1);
-    FriBidiStrIndex n = fribidi_charset_to_unicode(FRIBIDI_CHAR_SET_UTF8, text.data(), static_cast<FriBidiStrIndex>(text.size()),
-                                                   out.data());
+    FriBidiStrIndex n = fribidi_charset_to_unicode(FRIBIDI_CHAR_SET_UTF8, text.data(),
+                                                   static_cast<FriBidiStrIndex>(text.size()), out.data());
     out.resize(static_cast<size_t>(std::max<FriBidiStrIndex>(n, 0)));
     return out;
 }
 
 std::string Encode(const FriBidiChar* chars, size_t count) {
     std::string out(count * 4 + 1, '\0');
-    FriBidiStrIndex n = fribidi_unicode_to_charset(FRIBIDI_CHAR_SET_UTF8, chars, static_cast<FriBidiStrIndex>(count), out.data());
+    FriBidiStrIndex n = fribidi_unicode_to_charset(FRIBIDI_CHAR_SET_UTF8, chars,
+                                                   static_cast<FriBidiStrIndex>(count), out.data());
     out.resize(static_cast<size_t>(std::max<FriBidiStrIndex>(n, 0)));
     return out;
 }
@@ -73,8 +74,8 @@ bool TextRasterizer::IsRightToLeft(std::string_view text) {
 }
 
 // The line in visual order, as pieces of one font and one direction each.
-std::vector<TextRasterizer::Piece> TextRasterizer::Pieces(const std::string& font, int pixelSize, std::string_view text,
-                                                          bool& rtl) {
+std::vector<TextRasterizer::Piece> TextRasterizer::Pieces(const std::string& font, int pixelSize,
+                                                          std::string_view text, bool& rtl) {
     std::vector<Piece> pieces;
     std::vector<FriBidiChar> chars = Decode(text);
     if (chars.empty()) return pieces;
@@ -122,7 +123,8 @@ std::vector<TextRasterizer::Piece> TextRasterizer::Pieces(const std::string& fon
             }
             size_t j = i;
             while (j < runs.size() && runs[j].level >= level) ++j;
-            std::reverse(runs.begin() + static_cast<std::ptrdiff_t>(i), runs.begin() + static_cast<std::ptrdiff_t>(j));
+            std::reverse(runs.begin() + static_cast<std::ptrdiff_t>(i),
+                         runs.begin() + static_cast<std::ptrdiff_t>(j));
             i = j;
         }
     }
@@ -193,8 +195,11 @@ RasterText TextRasterizer::Rasterise(const std::string& font, int pixelSize, std
             for (int y = 0; y < d.surface->h; ++y) {
                 int row = out.height - 1 - (top + y);  // textures keep the bottom row first
                 if (row < 0 || row >= out.height) continue;
-                const auto* src = static_cast<const uint8_t*>(d.surface->pixels) + static_cast<size_t>(y) * static_cast<size_t>(d.surface->pitch);
-                uint8_t* dst = px.data() + (static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+                const auto* src = static_cast<const uint8_t*>(d.surface->pixels) +
+                                  static_cast<size_t>(y) * static_cast<size_t>(d.surface->pitch);
+                uint8_t* dst =
+                    px.data() +
+                    (static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
                 for (int i = 0; i < d.surface->w; ++i) {
                     // Glyph pixels overlap only at shaped joins; keep the stronger coverage.
                     uint8_t alpha = src[i * 4 + 3];
@@ -226,8 +231,10 @@ void TextRasterizer::EndFrame() {
     ++frame_;
     if (frame_ % 60 != 0) return;
     for (auto it = cache_.begin(); it != cache_.end();) {
-        if (frame_ - it->second.lastUsed > kKeepFrames) it = cache_.erase(it);
-        else ++it;
+        if (frame_ - it->second.lastUsed > kKeepFrames)
+            it = cache_.erase(it);
+        else
+            ++it;
     }
 }
 

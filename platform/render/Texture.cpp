@@ -26,7 +26,8 @@ std::unordered_map<std::string, TextureRef>& Files() {
 }  // namespace
 
 Texture::Texture(int width, int height)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)),
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0) {}
 
 std::shared_ptr<Texture> Texture::RenderTarget(int width, int height) {
@@ -114,8 +115,10 @@ TextureRef TextureLibrary::Get(Engine& engine, const std::string& name) {
     if (auto it = Files().find(path); it != Files().end()) return it->second;
     std::string error;
     TextureRef t = Texture::LoadFile(path, error);
-    if (!t) Log::Error("texture " + error);
-    else t->name = name;
+    if (!t)
+        Log::Error("texture " + error);
+    else
+        t->name = name;
     Files()[path] = t;
     return t;
 }
@@ -126,7 +129,8 @@ void TextureLibrary::Register(const std::string& name, TextureRef texture) {
     Named()[name] = std::move(texture);
 }
 
-void FieldTraits<TextureRef>::Read(const Json& j, TextureRef& out, ReferenceReader&, const std::string& where) {
+void FieldTraits<TextureRef>::Read(const Json& j, TextureRef& out, ReferenceReader&,
+                                   const std::string& where) {
     if (j.is_null()) {
         out = nullptr;
         return;
@@ -137,8 +141,9 @@ void FieldTraits<TextureRef>::Read(const Json& j, TextureRef& out, ReferenceRead
     }
     if (j.is_object() && j.contains("renderTarget")) {
         const Json& size = j["renderTarget"];
-        if (!size.is_array() || size.size() != 2 || !size[0].is_number_integer() || !size[1].is_number_integer() ||
-            size[0].get<int>() < 1 || size[1].get<int>() < 1 || size[0].get<int>() > 4096 || size[1].get<int>() > 4096) {
+        if (!size.is_array() || size.size() != 2 || !size[0].is_number_integer() ||
+            !size[1].is_number_integer() || size[0].get<int>() < 1 || size[1].get<int>() < 1 ||
+            size[0].get<int>() > 4096 || size[1].get<int>() > 4096) {
             ReportFieldError(where, "renderTarget needs [width, height] between 1 and 4096");
             return;
         }

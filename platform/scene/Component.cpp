@@ -38,7 +38,9 @@ bool Component::IsInvoking(std::string_view operation) const {
 }
 bool Component::IsInvoking() const { return engine().delayedCalls().IsPending(*this); }
 
-RoutineId Component::StartRoutine(Routine routine) { return engine().StartRoutine(*this, std::move(routine)); }
+RoutineId Component::StartRoutine(Routine routine) {
+    return engine().StartRoutine(*this, std::move(routine));
+}
 void Component::StopRoutine(RoutineId id) { engine().StopRoutine(id); }
 void Component::StopAllRoutines() { engine().StopRoutines(*this); }
 

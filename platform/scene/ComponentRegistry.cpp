@@ -1,15 +1,15 @@
 #include "platform/scene/ComponentRegistry.h"
 
-#include "platform/scene/GameObject.h"
-
 #include <cstdlib>
 
 #include "platform/core/Log.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
 
 namespace tb {
 
-bool CallByName(GameObject* object, std::string_view typeName, std::string_view operation, const OperationArg& arg) {
+bool CallByName(GameObject* object, std::string_view typeName, std::string_view operation,
+                const OperationArg& arg) {
     Component* c = object ? object->GetComponent(typeName) : nullptr;
     return c && c->type().Call(*c, operation, arg);
 }
@@ -27,14 +27,26 @@ template <class A>
 bool ConvertArg(const OperationArg& arg, A& out) {
     if (std::holds_alternative<std::monostate>(arg)) return true;  // the default value
     if constexpr (std::is_arithmetic_v<A>) {
-        if (auto* i = std::get_if<int>(&arg)) { out = static_cast<A>(*i); return true; }
-        if (auto* f = std::get_if<float>(&arg)) { out = static_cast<A>(*f); return true; }
+        if (auto* i = std::get_if<int>(&arg)) {
+            out = static_cast<A>(*i);
+            return true;
+        }
+        if (auto* f = std::get_if<float>(&arg)) {
+            out = static_cast<A>(*f);
+            return true;
+        }
         return false;
     } else if constexpr (std::is_same_v<A, std::string>) {
-        if (auto* s = std::get_if<std::string>(&arg)) { out = *s; return true; }
+        if (auto* s = std::get_if<std::string>(&arg)) {
+            out = *s;
+            return true;
+        }
         return false;
     } else if constexpr (std::is_same_v<A, GameObject*>) {
-        if (auto* o = std::get_if<GameObject*>(&arg)) { out = *o; return true; }
+        if (auto* o = std::get_if<GameObject*>(&arg)) {
+            out = *o;
+            return true;
+        }
         return false;
     } else {
         static_assert(sizeof(A) == 0, "operations take no argument, or a number, a text or an object");

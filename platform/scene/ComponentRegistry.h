@@ -20,8 +20,8 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <type_traits>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <variant>
@@ -108,8 +108,7 @@ public:
             return FieldTraits<V>::Write(static_cast<const T&>(c).*member);
         };
         f.copy = [member](const Component& from, Component& to, const ObjectRemap& remap) {
-            FieldTraits<V>::Copy(static_cast<const T&>(from).*member, static_cast<T&>(to).*member,
-                                 remap);
+            FieldTraits<V>::Copy(static_cast<const T&>(from).*member, static_cast<T&>(to).*member, remap);
         };
         type_.fields.push_back(std::move(f));
         return *this;
@@ -128,15 +127,14 @@ public:
         static_assert(std::is_base_of_v<C, T>);
         using Arg = std::remove_cvref_t<A>;
         std::string typeName = type_.name;
-        type_.operations.push_back(
-            {name, [fn, typeName, name](Component& c, const OperationArg& arg) {
-                 Arg value{};
-                 if (!detail::ConvertArg(arg, value)) {
-                     detail::ReportBadArg(typeName, name);
-                     return;
-                 }
-                 (static_cast<T&>(c).*fn)(value);
-             }});
+        type_.operations.push_back({name, [fn, typeName, name](Component& c, const OperationArg& arg) {
+                                        Arg value{};
+                                        if (!detail::ConvertArg(arg, value)) {
+                                            detail::ReportBadArg(typeName, name);
+                                            return;
+                                        }
+                                        (static_cast<T&>(c).*fn)(value);
+                                    }});
         return *this;
     }
 
@@ -160,7 +158,7 @@ public:
         type->hasFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
         type->hasUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
         type->hasLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
-        if constexpr (requires(TypeDescriber<T>& d) { T::Describe(d); }) {
+        if constexpr (requires(TypeDescriber<T> & d) { T::Describe(d); }) {
             TypeDescriber<T> d(*type);
             T::Describe(d);
         }
@@ -187,8 +185,8 @@ private:
 }  // namespace tb
 
 // Registers a component type under its class name; put it in the component's .cpp file.
-#define TB_COMPONENT(Type)                                          \
-    namespace {                                                     \
-    [[maybe_unused]] const bool tbRegistered##Type =                \
-        ::tb::ComponentRegistry::Instance().Register<Type>(#Type);  \
+#define TB_COMPONENT(Type)                                         \
+    namespace {                                                    \
+    [[maybe_unused]] const bool tbRegistered##Type =               \
+        ::tb::ComponentRegistry::Instance().Register<Type>(#Type); \
     }

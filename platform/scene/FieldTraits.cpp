@@ -31,9 +31,7 @@ std::string ReferenceToText(const Object* target) {
     return "?";
 }
 
-void ReportFieldError(const std::string& where, const std::string& what) {
-    Log::Error(where + ": " + what);
-}
+void ReportFieldError(const std::string& where, const std::string& what) { Log::Error(where + ": " + what); }
 
 bool ReadFloats(const Json& j, float* out, int count, const char* const* keys) {
     if (j.is_array()) {

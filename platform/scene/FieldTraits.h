@@ -44,10 +44,10 @@ struct EnumNames {
     static constexpr std::array<std::string_view, 0> names{};
 };
 
-#define TB_ENUM_NAMES(E, ...)                                  \
-    template <>                                                \
-    struct tb::EnumNames<E> {                                  \
-        static constexpr std::array names{__VA_ARGS__};        \
+#define TB_ENUM_NAMES(E, ...)                           \
+    template <>                                         \
+    struct tb::EnumNames<E> {                           \
+        static constexpr std::array names{__VA_ARGS__}; \
     };
 
 std::string ReferenceToText(const Object* target);
@@ -65,9 +65,12 @@ struct PlainFieldTraits {
 template <>
 struct FieldTraits<bool> : PlainFieldTraits<bool> {
     static void Read(const Json& j, bool& out, ReferenceReader&, const std::string& where) {
-        if (j.is_boolean()) out = j.get<bool>();
-        else if (j.is_number()) out = j.get<double>() != 0;
-        else ReportFieldError(where, "expected true or false");
+        if (j.is_boolean())
+            out = j.get<bool>();
+        else if (j.is_number())
+            out = j.get<double>() != 0;
+        else
+            ReportFieldError(where, "expected true or false");
     }
     static Json Write(bool v) { return v; }
 };
@@ -76,9 +79,12 @@ template <class V>
 struct FieldTraits<V, std::enable_if_t<std::is_arithmetic_v<V> && !std::is_same_v<V, bool>>>
     : PlainFieldTraits<V> {
     static void Read(const Json& j, V& out, ReferenceReader&, const std::string& where) {
-        if (j.is_number()) out = j.get<V>();
-        else if (j.is_boolean()) out = j.get<bool>() ? 1 : 0;
-        else ReportFieldError(where, "expected a number");
+        if (j.is_number())
+            out = j.get<V>();
+        else if (j.is_boolean())
+            out = j.get<bool>() ? 1 : 0;
+        else
+            ReportFieldError(where, "expected a number");
     }
     static Json Write(V v) { return v; }
 };
@@ -86,8 +92,10 @@ struct FieldTraits<V, std::enable_if_t<std::is_arithmetic_v<V> && !std::is_same_
 template <>
 struct FieldTraits<std::string> : PlainFieldTraits<std::string> {
     static void Read(const Json& j, std::string& out, ReferenceReader&, const std::string& where) {
-        if (j.is_string()) out = j.get<std::string>();
-        else ReportFieldError(where, "expected a text");
+        if (j.is_string())
+            out = j.get<std::string>();
+        else
+            ReportFieldError(where, "expected a text");
     }
     static Json Write(const std::string& v) { return v; }
 };
@@ -99,8 +107,10 @@ struct FieldTraits<Vec2> : PlainFieldTraits<Vec2> {
     static void Read(const Json& j, Vec2& out, ReferenceReader&, const std::string& where) {
         static const char* const keys[] = {"x", "y"};
         float v[2] = {out.x, out.y};
-        if (ReadFloats(j, v, 2, keys)) out = {v[0], v[1]};
-        else ReportFieldError(where, "expected [x, y]");
+        if (ReadFloats(j, v, 2, keys))
+            out = {v[0], v[1]};
+        else
+            ReportFieldError(where, "expected [x, y]");
     }
     static Json Write(Vec2 v) { return Json::array({v.x, v.y}); }
 };
@@ -110,8 +120,10 @@ struct FieldTraits<Vec3> : PlainFieldTraits<Vec3> {
     static void Read(const Json& j, Vec3& out, ReferenceReader&, const std::string& where) {
         static const char* const keys[] = {"x", "y", "z"};
         float v[3] = {out.x, out.y, out.z};
-        if (ReadFloats(j, v, 3, keys)) out = {v[0], v[1], v[2]};
-        else ReportFieldError(where, "expected [x, y, z]");
+        if (ReadFloats(j, v, 3, keys))
+            out = {v[0], v[1], v[2]};
+        else
+            ReportFieldError(where, "expected [x, y, z]");
     }
     static Json Write(Vec3 v) { return Json::array({v.x, v.y, v.z}); }
 };
@@ -139,12 +151,16 @@ struct FieldTraits<Color> : PlainFieldTraits<Color> {
         static const char* const keys[] = {"r", "g", "b", "a"};
         float v[4] = {out.r, out.g, out.b, 1.0f};
         if (j.is_array() && j.size() == 3) {
-            if (ReadFloats(j, v, 3, keys)) out = {v[0], v[1], v[2], 1.0f};
-            else ReportFieldError(where, "expected [r, g, b, a]");
+            if (ReadFloats(j, v, 3, keys))
+                out = {v[0], v[1], v[2], 1.0f};
+            else
+                ReportFieldError(where, "expected [r, g, b, a]");
             return;
         }
-        if (ReadFloats(j, v, 4, keys)) out = {v[0], v[1], v[2], v[3]};
-        else ReportFieldError(where, "expected [r, g, b, a]");
+        if (ReadFloats(j, v, 4, keys))
+            out = {v[0], v[1], v[2], v[3]};
+        else
+            ReportFieldError(where, "expected [r, g, b, a]");
     }
     static Json Write(Color c) { return Json::array({c.r, c.g, c.b, c.a}); }
 };

@@ -41,8 +41,10 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
         engineRoots.erase(std::remove(engineRoots.begin(), engineRoots.end(), this), engineRoots.end());
     }
     parent_ = newParent;
-    if (parent_) parent_->children_.push_back(this);
-    else if (!isTemplate_) engineRoots.push_back(this);
+    if (parent_)
+        parent_->children_.push_back(this);
+    else if (!isTemplate_)
+        engineRoots.push_back(this);
 
     if (worldPositionStays) {
         transform_.SetPosition(worldPos);
@@ -70,9 +72,7 @@ GameObject* GameObject::Find(std::string_view path) const {
     return const_cast<GameObject*>(at);
 }
 
-std::string GameObject::Path() const {
-    return parent_ ? parent_->Path() + "/" + name : name;
-}
+std::string GameObject::Path() const { return parent_ ? parent_->Path() + "/" + name : name; }
 
 GameObject* GameObject::root() {
     GameObject* o = this;

@@ -6,8 +6,8 @@
 
 namespace tb {
 namespace {
-const char* const kObjectKeys[] = {"name", "tag", "layer", "active", "survives", "position", "rotation",
-                                   "scale", "components", "children", "template", "overrides"};
+const char* const kObjectKeys[] = {"name",     "tag",   "layer",      "active",   "survives", "position",
+                                   "rotation", "scale", "components", "children", "template", "overrides"};
 
 bool IsObjectKey(const std::string& key) {
     for (const char* k : kObjectKeys) {
@@ -68,8 +68,10 @@ void SceneBuilder::ApplyCommon(GameObject& object, const Json& data, const std::
     if (auto l = data.find("layer"); l != data.end()) {
         int layer = l->is_string() ? engine_.layers().NameToLayer(l->get<std::string>())
                                    : (l->is_number_integer() ? l->get<int>() : -1);
-        if (layer < 0 || layer >= 32) Log::Error(where + ": unknown layer " + l->dump());
-        else object.layer = layer;
+        if (layer < 0 || layer >= 32)
+            Log::Error(where + ": unknown layer " + l->dump());
+        else
+            object.layer = layer;
     }
     if (auto s = data.find("survives"); s != data.end() && s->is_boolean()) {
         object.SetSurvivesSceneChange(s->get<bool>());
@@ -106,7 +108,8 @@ void SceneBuilder::AddComponents(GameObject& object, const Json& list, const std
         }
         Component* component = object.AddComponent(*type);
         type->ReadFields(*component, c, *this, where);
-        if (auto e = c.find("enabled"); e != c.end() && e->is_boolean()) component->SetEnabled(e->get<bool>());
+        if (auto e = c.find("enabled"); e != c.end() && e->is_boolean())
+            component->SetEnabled(e->get<bool>());
     }
 }
 
@@ -129,7 +132,8 @@ void SceneBuilder::ApplyOverrides(GameObject& object, const Json& overrides, con
             continue;
         }
         component->type().ReadFields(*component, it.value(), *this, where + "[" + key + "]");
-        if (auto e = it->find("enabled"); e != it->end() && e->is_boolean()) component->SetEnabled(e->get<bool>());
+        if (auto e = it->find("enabled"); e != it->end() && e->is_boolean())
+            component->SetEnabled(e->get<bool>());
     }
 }
 

@@ -37,7 +37,8 @@ public:
     bool onlyMoves() const { return unturned_ && unitScale_; }
     // A point of this space in the parent's space.
     Vec3 ToParent(Vec3 v) const {
-        return onlyMoves() ? v + localPosition_ : localRotation() * Vec3::Scale(localScale_, v) + localPosition_;
+        return onlyMoves() ? v + localPosition_
+                           : localRotation() * Vec3::Scale(localScale_, v) + localPosition_;
     }
 
     Vec3 position() const;
@@ -66,7 +67,7 @@ private:
     mutable Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
     Vec3 localEuler_{};
-    bool eulerExact_ = true;  // localEuler_ holds what was last written
+    bool eulerExact_ = true;              // localEuler_ holds what was last written
     mutable bool rotationStale_ = false;  // localRotation_ lags localEuler_
     bool unturned_ = true;                // the rotation is the identity
     bool unitScale_ = true;

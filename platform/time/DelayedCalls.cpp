@@ -65,9 +65,9 @@ void DelayedCalls::Run(double now) {
         // The call may schedule or cancel others, so `call` is not touched after this.
         target->type().Call(*target, operation);
     }
-    calls_.erase(std::remove_if(calls_.begin(), calls_.end(),
-                                [](const Call& c) { return c.cancelled || !c.target; }),
-                 calls_.end());
+    calls_.erase(
+        std::remove_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.cancelled || !c.target; }),
+        calls_.end());
 }
 
 }  // namespace tb

@@ -57,8 +57,9 @@ void Text::Relayout(float boxWidth, float boxHeight, const TextMeasurer& measure
     // nothing (not even its font name).
     const LayoutKey& k = laidOut_;
     if (k.parse == parseCount_ && k.width == boxWidth && k.height == boxHeight && k.alpha == drawColor.a &&
-        k.font == font && k.fontSize == fontSize && k.lineSpacing == lineSpacing && k.alignment == alignment &&
-        k.horizontal == horizontalOverflow && k.vertical == verticalOverflow && k.measurer == &measurer)
+        k.font == font && k.fontSize == fontSize && k.lineSpacing == lineSpacing &&
+        k.alignment == alignment && k.horizontal == horizontalOverflow && k.vertical == verticalOverflow &&
+        k.measurer == &measurer)
         return;
     laidOut_ = {parseCount_, boxWidth,  boxHeight,          drawColor.a,      font,     fontSize,
                 lineSpacing, alignment, horizontalOverflow, verticalOverflow, &measurer};

@@ -21,9 +21,10 @@ size_t PreviousCodePoint(const std::string& s, size_t at) {
 // Closing marks that may not begin a line: Chinese and Japanese texts are cut between characters,
 // and a line must not open with the comma or bracket that ends the one before.
 bool NoLineStart(const std::string& s, size_t at) {
-    static constexpr std::string_view kMarks[] = {"\u3001", "\u3002", "\uFF0C", "\uFF0E", "\uFF01", "\uFF1F", "\uFF1A",
-                                                  "\uFF1B", "\uFF09", "\u300D", "\u300F", "\u3011", "\u3009", "\u300B",
-                                                  "\u30FC", "\u30FB", ")", ".", ",", "!", "?", ":", ";"};
+    static constexpr std::string_view kMarks[] = {"\u3001", "\u3002", "\uFF0C", "\uFF0E", "\uFF01", "\uFF1F",
+                                                  "\uFF1A", "\uFF1B", "\uFF09", "\u300D", "\u300F", "\u3011",
+                                                  "\u3009", "\u300B", "\u30FC", "\u30FB", ")",      ".",
+                                                  ",",      "!",      "?",      ":",      ";"};
     const std::string_view rest = std::string_view(s).substr(at);
     for (std::string_view mark : kMarks)
         if (rest.substr(0, mark.size()) == mark) return true;

@@ -51,13 +51,15 @@ void UILayoutPass::Run() {
         Root root{c, {}};
         for (GameObject* o = object; o; o = o->parent()) {
             const auto& siblings = o->parent() ? o->parent()->children() : engine_.roots();
-            root.place.push_back(static_cast<size_t>(std::find(siblings.begin(), siblings.end(), o) - siblings.begin()));
+            root.place.push_back(
+                static_cast<size_t>(std::find(siblings.begin(), siblings.end(), o) - siblings.begin()));
         }
         std::reverse(root.place.begin(), root.place.end());
         canvases.push_back(std::move(root));
     }
     std::sort(canvases.begin(), canvases.end(), [](const Root& a, const Root& b) {
-        if (a.canvas->sortingOrder != b.canvas->sortingOrder) return a.canvas->sortingOrder < b.canvas->sortingOrder;
+        if (a.canvas->sortingOrder != b.canvas->sortingOrder)
+            return a.canvas->sortingOrder < b.canvas->sortingOrder;
         return a.place < b.place;
     });
 
@@ -161,7 +163,8 @@ void UILayoutPass::Visit(GameObject& object, const Frame& parent, const Frame* r
             g->blocksRaycasts = f.blocksRaycasts;
             g->canvas = f.canvas;
             g->drawOrder = order_++;
-            if (k & kUIText) static_cast<Text*>(g)->Relayout(f.localRect.width, f.localRect.height, *measurer_);
+            if (k & kUIText)
+                static_cast<Text*>(g)->Relayout(f.localRect.width, f.localRect.height, *measurer_);
             g->visible = shown;
             if (shown) drawList_.push_back(g);
         }

@@ -35,8 +35,8 @@ std::optional<WebPicture> Decode(const uint8_t* data, size_t size, std::string& 
                 std::to_string(maxSide) + "x" + std::to_string(maxSide);
         return std::nullopt;
     }
-    std::unique_ptr<stbi_uc, void (*)(void*)> pixels(stbi_load_from_memory(data, length, &w, &h, &channels, 4),
-                                                     stbi_image_free);
+    std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
+        stbi_load_from_memory(data, length, &w, &h, &channels, 4), stbi_image_free);
     if (!pixels) {
         error = std::string("damaged picture (") + stbi_failure_reason() + ")";
         return std::nullopt;

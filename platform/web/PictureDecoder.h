@@ -14,6 +14,7 @@ namespace tb::PictureDecoder {
 inline constexpr int kMaxSide = 2048;
 
 // The picture, or nothing with `error` set: not PNG or JPEG, damaged, or wider or taller than maxSide.
-std::optional<WebPicture> Decode(const uint8_t* data, size_t size, std::string& error, int maxSide = kMaxSide);
+std::optional<WebPicture> Decode(const uint8_t* data, size_t size, std::string& error,
+                                 int maxSide = kMaxSide);
 
 }  // namespace tb::PictureDecoder

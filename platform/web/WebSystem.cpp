@@ -3,14 +3,14 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <chrono>
-#include <future>
-#include <optional>
-#include <system_error>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <future>
 #include <mutex>
+#include <optional>
+#include <system_error>
 
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
@@ -223,7 +223,8 @@ void WebSystem::Poll(int waitMilliseconds) {
         Transfer* raw = nullptr;
         curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &raw);
         const int result = message->data.result;
-        auto it = std::find_if(transfers_.begin(), transfers_.end(), [&](const auto& t) { return t.get() == raw; });
+        auto it =
+            std::find_if(transfers_.begin(), transfers_.end(), [&](const auto& t) { return t.get() == raw; });
         if (it == transfers_.end()) continue;
         std::unique_ptr<Transfer> t = std::move(*it);
         transfers_.erase(it);
@@ -255,7 +256,8 @@ void WebSystem::Complete(Transfer& t, int curlResult) {
         decode->method = t.method;
         auto work = [body = std::move(t.body)] {
             std::string decodeError;
-            auto picture = PictureDecoder::Decode(reinterpret_cast<const uint8_t*>(body.data()), body.size(), decodeError);
+            auto picture = PictureDecoder::Decode(reinterpret_cast<const uint8_t*>(body.data()), body.size(),
+                                                  decodeError);
             return std::make_pair(std::move(picture), std::move(decodeError));
         };
         try {

@@ -46,8 +46,8 @@ std::unique_ptr<XmlDocument> XmlDocument::Parse(std::string_view text, std::stri
 XmlElement XmlDocument::root() const { return XmlElement(document_->document_element().internal_object()); }
 
 XmlElement XmlDocument::FindFirst(std::string_view name) const {
-    const pugi::xml_node found =
-        document_->find_node([name](pugi::xml_node n) { return n.type() == pugi::node_element && name == n.name(); });
+    const pugi::xml_node found = document_->find_node(
+        [name](pugi::xml_node n) { return n.type() == pugi::node_element && name == n.name(); });
     return found ? XmlElement(found.internal_object()) : XmlElement();
 }
 

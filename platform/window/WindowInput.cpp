@@ -7,20 +7,34 @@
 
 namespace tb {
 
-WindowInput::WindowInput(Engine& engine, Window& window) : engine_(engine), window_(window) { UpdateScreenSize(); }
+WindowInput::WindowInput(Engine& engine, Window& window) : engine_(engine), window_(window) {
+    UpdateScreenSize();
+}
 
 Key WindowInput::KeyForSdl(int32_t keycode) {
     switch (keycode) {
-        case SDLK_LEFT: return Key::left;
-        case SDLK_RIGHT: return Key::right;
-        case SDLK_UP: return Key::up;
-        case SDLK_DOWN: return Key::down;
-        case SDLK_SPACE: return Key::space;
-        case SDLK_RETURN: case SDLK_KP_ENTER: return Key::enter;
-        case SDLK_ESCAPE: case SDLK_BACKSPACE: case SDLK_AC_BACK: return Key::back;
-        default: break;
+        case SDLK_LEFT:
+            return Key::left;
+        case SDLK_RIGHT:
+            return Key::right;
+        case SDLK_UP:
+            return Key::up;
+        case SDLK_DOWN:
+            return Key::down;
+        case SDLK_SPACE:
+            return Key::space;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::enter;
+        case SDLK_ESCAPE:
+        case SDLK_BACKSPACE:
+        case SDLK_AC_BACK:
+            return Key::back;
+        default:
+            break;
     }
-    if (keycode >= SDLK_a && keycode <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::a) + (keycode - SDLK_a));
+    if (keycode >= SDLK_a && keycode <= SDLK_z)
+        return static_cast<Key>(static_cast<int>(Key::a) + (keycode - SDLK_a));
     return Key::none;
 }
 
@@ -57,9 +71,12 @@ void WindowInput::PollInput() {
 void WindowInput::Handle(const SDL_Event& e) {
     InputState& in = engine_.input();
     switch (e.type) {
-        case SDL_QUIT: quit_ = true; break;
+        case SDL_QUIT:
+            quit_ = true;
+            break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) UpdateScreenSize();
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+                UpdateScreenSize();
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
             break;
         case SDL_KEYDOWN:
@@ -70,16 +87,20 @@ void WindowInput::Handle(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             mouseDown_ = true;
-            in.QueueTouch(kMouseFinger, TouchPhase::began, FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            in.QueueTouch(kMouseFinger, TouchPhase::began,
+                          FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
-            in.QueueTouch(kMouseFinger, TouchPhase::moved, FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            in.QueueTouch(kMouseFinger, TouchPhase::moved,
+                          FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_)
+                break;
             mouseDown_ = false;
-            in.QueueTouch(kMouseFinger, TouchPhase::ended, FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            in.QueueTouch(kMouseFinger, TouchPhase::ended,
+                          FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -88,12 +109,15 @@ void WindowInput::Handle(const SDL_Event& e) {
             Vec2 p{e.tfinger.x * static_cast<float>(engine_.screen.width),
                    (1.0f - e.tfinger.y) * static_cast<float>(engine_.screen.height)};
             int id = FingerId(static_cast<int64_t>(e.tfinger.fingerId));
-            TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::began : e.type == SDL_FINGERUP ? TouchPhase::ended : TouchPhase::moved;
+            TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::began
+                               : e.type == SDL_FINGERUP ? TouchPhase::ended
+                                                        : TouchPhase::moved;
             in.QueueTouch(id, phase, p);
             if (phase == TouchPhase::ended) fingers_.erase(static_cast<int64_t>(e.tfinger.fingerId));
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 

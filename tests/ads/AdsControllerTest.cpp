@@ -79,7 +79,9 @@ TEST_F(AdsTest, ARewardedVideoPaysOnceWhenWatchedToItsEndAndNothingWhenClosedEar
     };
     const Case cases[] = {
         {"watched to the end",
-         {AdEvent::opening, AdEvent::started, AdEvent::rewarded, AdEvent::closed}, 1, {false, true}},
+         {AdEvent::opening, AdEvent::started, AdEvent::rewarded, AdEvent::closed},
+         1,
+         {false, true}},
         {"closed early", {AdEvent::opening, AdEvent::started, AdEvent::closed}, 0, {false}},
         {"left for another app", {AdEvent::opening, AdEvent::leftApplication, AdEvent::closed}, 0, {false}},
     };
@@ -103,7 +105,9 @@ TEST_F(AdsTest, ARewardedVideoPaysOnceWhenWatchedToItsEndAndNothingWhenClosedEar
 TEST_F(AdsTest, RewardedVideoRequestsFollowTheLoadStates) {
     const AdId video = controller->rewardBasedVideo;
     std::vector<std::string> heard;
-    auto callback = [&heard](const char* who) { return [&heard, who](bool w) { heard.push_back(who + std::string(w ? "+" : "-")); }; };
+    auto callback = [&heard](const char* who) {
+        return [&heard, who](bool w) { heard.push_back(who + std::string(w ? "+" : "-")); };
+    };
 
     // A press while the load is under way starts no second load; the newer callback takes over.
     controller->RequestRewardBasedVideo(true, callback("first"));
@@ -232,7 +236,8 @@ TEST_F(AdsTest, AdvertUnitsComeFromTheSettingsAndBadSettingsKeepThem) {
     EXPECT_EQ(controller->nativeIOS, "tb-house/native/ios");
     const int errors = Log::ErrorCount();
     EXPECT_FALSE(controller->ApplySettings(Json::parse(R"({"ADSController": {"rewardAndroid": 7,
-                                                          "interstitialAndroid": "other"}})"), "test"));
+                                                          "interstitialAndroid": "other"}})"),
+                                           "test"));
     EXPECT_EQ(controller->rewardAndroid, "tb-house/rewarded/android");
     EXPECT_EQ(controller->interstitialAndroid, "other") << "the good values of the file still apply";
     EXPECT_FALSE(controller->ApplySettings(Json::array(), "test"));

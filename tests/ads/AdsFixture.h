@@ -25,8 +25,9 @@ protected:
         ads = manual.get();
         AdsService::Install(std::move(manual));
         engine = std::make_unique<Engine>(TB_ASSETS_DIR);
-        const Json scene = {{"objects", Json::array({{{"name", "Ads"},
-                                                      {"components", Json::array({Json::parse(controllerJson)})}}})}};
+        const Json scene = {
+            {"objects",
+             Json::array({{{"name", "Ads"}, {"components", Json::array({Json::parse(controllerJson)})}}})}};
         EXPECT_TRUE(engine->LoadSceneFromJson("Ads", scene));
         engine->Frame(1.0f / 60.0f);  // Start takes the rewarded-video object
         controller = ADSController::Instance;

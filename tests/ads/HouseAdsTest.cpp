@@ -17,9 +17,9 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/UISystem.h"
 #include "platform/window/Window.h"
-#include "tests/render/OffscreenWindow.h"
 #include "state/Modules.h"
 #include "state/ModulesFields.h"
+#include "tests/render/OffscreenWindow.h"
 
 namespace tb::testing {
 namespace {
@@ -133,7 +133,8 @@ TEST_F(HouseAds, TheRewardedVideoCountsDownAndPaysOnlyAtItsEnd) {
         int keys;
     };
     const float length = local->options().rewardedSeconds;
-    for (const Case& c : {Case{"closed halfway", length / 2, 0}, Case{"watched to the end", length + 0.2f, 1}}) {
+    for (const Case& c :
+         {Case{"closed halfway", length / 2, 0}, Case{"watched to the end", length + 0.2f, 1}}) {
         SCOPED_TRACE(c.what);
         Modules::totalKey = 0;
         Modules::itemBonusViewAds = "Key";

@@ -34,7 +34,7 @@ TEST(AnimationCurveTest, ACursorCarriedBetweenCallsGivesTheSameValuesInAnyOrderO
     // Repeated key times (a step) and a key exactly at the sampled times are where a remembered
     // segment could go stale.
     const std::vector<CurveKey> keys = {{0, 0, 0, 1}, {0.5f, 2, 1, -1}, {0.5f, 5, 0, 0},
-                                        {1, 1, 2, 0},  {2, 3, 0, 4},    {4, -1, 1, 1}};
+                                        {1, 1, 2, 0}, {2, 3, 0, 4},     {4, -1, 1, 1}};
     const std::vector<std::vector<float>> sequences = {
         {0.1f, 0.2f, 0.49f, 0.5f, 0.51f, 0.99f, 1, 1.5f, 3.9f, 4, 5},  // forward, one segment at a time
         {3.5f, 1.2f, 0.7f, 0.5f, 0.25f, 0, -1},                        // backward

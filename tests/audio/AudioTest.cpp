@@ -29,8 +29,10 @@ void Put16(std::vector<uint8_t>& v, uint16_t x) {
 std::vector<uint8_t> Wav(int channels, int rate, int bits, int frames, int value) {
     std::vector<uint8_t> data;
     for (int i = 0; i < frames * channels; ++i) {
-        if (bits == 8) data.push_back(static_cast<uint8_t>(value));
-        else Put16(data, static_cast<uint16_t>(static_cast<int16_t>(value)));
+        if (bits == 8)
+            data.push_back(static_cast<uint8_t>(value));
+        else
+            Put16(data, static_cast<uint16_t>(static_cast<int16_t>(value)));
     }
     std::vector<uint8_t> w = {'R', 'I', 'F', 'F'};
     Put32(w, static_cast<uint32_t>(36 + data.size()));
@@ -50,7 +52,8 @@ std::vector<uint8_t> Wav(int channels, int rate, int bits, int frames, int value
 
 TEST(AudioClipTest, DecodesWavToSixteenBitSamples) {
     std::string error;
-    auto mono8 = AudioClip::Decode(Wav(1, 8000, 8, 4000, 255).data(), Wav(1, 8000, 8, 4000, 255).size(), "Beep", error);
+    auto mono8 = AudioClip::Decode(Wav(1, 8000, 8, 4000, 255).data(), Wav(1, 8000, 8, 4000, 255).size(),
+                                   "Beep", error);
     ASSERT_TRUE(mono8) << error;
     EXPECT_EQ(mono8->name, "Beep");
     EXPECT_EQ(mono8->channels, 1);
@@ -80,12 +83,13 @@ TEST(AudioClipTest, RejectsDataThatIsNoSound) {
 
 class AudioPlayback : public ::testing::Test {
 protected:
-    AudioPlayback() : root(std::filesystem::temp_directory_path() / ("tb_audio_" + std::to_string(::getpid()))) {
+    AudioPlayback()
+        : root(std::filesystem::temp_directory_path() / ("tb_audio_" + std::to_string(::getpid()))) {
         Log::SetQuiet(true);
         std::filesystem::create_directories(root / "audio");
         auto half = Wav(1, 8000, 16, 4000, 1000);
-        std::ofstream(root / "audio" / "Half.wav", std::ios::binary).write(reinterpret_cast<const char*>(half.data()),
-                                                                           static_cast<std::streamsize>(half.size()));
+        std::ofstream(root / "audio" / "Half.wav", std::ios::binary)
+            .write(reinterpret_cast<const char*>(half.data()), static_cast<std::streamsize>(half.size()));
     }
     ~AudioPlayback() override {
         std::filesystem::remove_all(root);

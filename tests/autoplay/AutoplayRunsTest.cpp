@@ -2,7 +2,6 @@
 // seed replays the same runs, that it goes on run after run and that skill matters.
 
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -34,8 +33,8 @@ struct Played {
 Played Play(const std::string& arguments) {
     TempDir dir;
     const std::string command = "cd '" + dir.str() + "' && TRUNDLEBOLT_ASSETS='" + TB_ASSETS_DIR +
-                                "' '" TB_BIN_DIR "/trundlebolt' --headless --prefs prefs --autoplay " + arguments +
-                                " --dump-state out.json > run.log 2>&1";
+                                "' '" TB_BIN_DIR "/trundlebolt' --headless --prefs prefs --autoplay " +
+                                arguments + " --dump-state out.json > run.log 2>&1";
     Played p;
     const int status = std::system(command.c_str());
     p.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -71,7 +70,8 @@ int CrashCount(const Json& autoplay) {
 
 TEST(AutoplayRunsTest, FromFreshStoresMostFirstRunsOutlastTheirFirstMinuteWithTheTutorialDone) {
     std::vector<std::string> arguments;
-    for (int seed = 1; seed <= kFreshStores; ++seed) arguments.push_back("--seed " + std::to_string(seed) + " --seconds 80");
+    for (int seed = 1; seed <= kFreshStores; ++seed)
+        arguments.push_back("--seed " + std::to_string(seed) + " --seconds 80");
     const std::vector<Played> runs = PlayAll(arguments);
 
     int outlasted = 0;
@@ -92,13 +92,14 @@ TEST(AutoplayRunsTest, FromFreshStoresMostFirstRunsOutlastTheirFirstMinuteWithTh
         if (first["endedAt"].is_null() || first["endedAt"].get<double>() >= started + 60) ++outlasted;
         EXPECT_EQ(ErrorLines(p.log), 0) << p.log;
     }
-    EXPECT_GE(outlasted * 2, kFreshStores) << outlasted << " of " << kFreshStores << " first runs lasted a minute";
+    EXPECT_GE(outlasted * 2, kFreshStores)
+        << outlasted << " of " << kFreshStores << " first runs lasted a minute";
 }
 
 TEST(AutoplayRunsTest, OneSeedPlaysTheSameRunsAndAnotherSeedOthers) {
-    const std::vector<Played> runs = PlayAll({"--seed 4 --autoplay-skill 0.5 --seconds 120",
-                                              "--seed 4 --autoplay-skill 0.5 --seconds 120",
-                                              "--seed 5 --autoplay-skill 0.5 --seconds 120"});
+    const std::vector<Played> runs =
+        PlayAll({"--seed 4 --autoplay-skill 0.5 --seconds 120", "--seed 4 --autoplay-skill 0.5 --seconds 120",
+                 "--seed 5 --autoplay-skill 0.5 --seconds 120"});
     for (const Played& p : runs) ASSERT_EQ(p.exitCode, 0) << p.log;
     EXPECT_EQ(runs[0].dump["autoplay"], runs[1].dump["autoplay"]);
     EXPECT_NE(runs[0].dump["autoplay"]["runs"], runs[2].dump["autoplay"]["runs"]);

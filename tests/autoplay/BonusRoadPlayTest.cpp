@@ -22,9 +22,12 @@ constexpr int kSecond = 60;  // frames
 
 const char* HowTheRoadEnded(TypeAniRun clip) {
     switch (clip) {
-        case TypeAniRun::idleMenu: return "the reward box";
-        case TypeAniRun::dieBack: return "a crash";
-        default: return "a fall";
+        case TypeAniRun::idleMenu:
+            return "the reward box";
+        case TypeAniRun::dieBack:
+            return "a crash";
+        default:
+            return "a fall";
     }
 }
 

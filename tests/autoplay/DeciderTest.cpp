@@ -23,8 +23,8 @@ struct Ahead {
 
 struct Scene {
     std::vector<Ahead> threats;
-    std::vector<int> beside;          // lanes with something alongside the hero
-    std::vector<float> collect;       // by lane -1, 0, 1
+    std::vector<int> beside;     // lanes with something alongside the hero
+    std::vector<float> collect;  // by lane -1, 0, 1
 };
 
 Scene Make(std::vector<Ahead> threats, std::vector<int> beside = {}, std::vector<float> collect = {0, 0, 0}) {
@@ -45,7 +45,8 @@ TrackView ViewOf(const Scene& s) {
         v.lane(a.lane).threats.push_back(t);
     }
     for (int lane : s.beside) v.lane(lane).besideBlocked = true;
-    for (int lane = -1; lane <= 1; ++lane) v.lane(lane).collectValue = s.collect[static_cast<size_t>(lane + 1)];
+    for (int lane = -1; lane <= 1; ++lane)
+        v.lane(lane).collectValue = s.collect[static_cast<size_t>(lane + 1)];
     return v;
 }
 
@@ -79,19 +80,27 @@ TEST(DeciderTest, AFullSkillBotAnswersEachSituationWithTheRightMove) {
         {"a board is rolled under", ground, Make({{0, K::duck, 0.25f}}), Move::duck},
         {"a duck in the air drops the hero under it", air, Make({{0, K::duck, 0.25f}}), Move::duck},
         {"no second duck while ducking", ducking, Make({{0, K::duck, 0.2f}}), Move::none},
-        {"crates are dodged into the richer free lane", ground, Make({{0, K::block, 0.8f}}, {}, {0, 0, 3}), Move::right},
-        {"a lane with something alongside is not entered", ground, Make({{0, K::block, 0.8f}}, {1}), Move::left},
+        {"crates are dodged into the richer free lane", ground, Make({{0, K::block, 0.8f}}, {}, {0, 0, 3}),
+         Move::right},
+        {"a lane with something alongside is not entered", ground, Make({{0, K::block, 0.8f}}, {1}),
+         Move::left},
         {"a lane blocked soon after is no escape", ground,
          Make({{0, K::block, 0.8f}, {1, K::block, 0.9f}, {-1, K::block, 1.5f}}), Move::left},
-        {"the far lane through a blocked middle is out of reach", left, Make({{-1, K::block, 0.8f}}, {0}), Move::none},
-        {"the far lane through a clear middle is taken", left, Make({{-1, K::block, 0.8f}, {0, K::block, 0.9f}}), Move::right},
-        {"with no way out the hoverboard takes the crash", boardable, Make({{-1, K::block, 0.3f}}, {0}), Move::hoverboard},
+        {"the far lane through a blocked middle is out of reach", left, Make({{-1, K::block, 0.8f}}, {0}),
+         Move::none},
+        {"the far lane through a clear middle is taken", left,
+         Make({{-1, K::block, 0.8f}, {0, K::block, 0.9f}}), Move::right},
+        {"with no way out the hoverboard takes the crash", boardable, Make({{-1, K::block, 0.3f}}, {0}),
+         Move::hoverboard},
         {"a bus with no free lane is jumped onto", ground,
          Make({{0, K::roof, 0.45f}, {-1, K::block, 0.5f}, {1, K::block, 0.5f}}), Move::jump},
-        {"a bus with a free lane is passed beside", ground, Make({{0, K::roof, 0.45f}, {-1, K::block, 0.5f}}), Move::right},
+        {"a bus with a free lane is passed beside", ground, Make({{0, K::roof, 0.45f}, {-1, K::block, 0.5f}}),
+         Move::right},
         {"coins draw the bot into a safe lane", ground, Make({}, {}, {5, 0, 0}), Move::left},
-        {"coins in a lane about to be blocked do not", ground, Make({{-1, K::block, 0.5f}}, {}, {5, 0, 0}), Move::none},
-        {"no coin hunting with a fence coming", ground, Make({{0, K::jump, 0.8f}}, {}, {5, 0, 0}), Move::none},
+        {"coins in a lane about to be blocked do not", ground, Make({{-1, K::block, 0.5f}}, {}, {5, 0, 0}),
+         Move::none},
+        {"no coin hunting with a fence coming", ground, Make({{0, K::jump, 0.8f}}, {}, {5, 0, 0}),
+         Move::none},
         {"no new lane change during one", changing, Make({{0, K::block, 0.8f}}), Move::none},
         {"a jump during a lane change", changing, Make({{0, K::jump, 0.3f}}), Move::jump},
         {"a ride passes over everything", riding, Make({{0, K::block, 0.3f}}), Move::none},
@@ -137,9 +146,9 @@ TEST(MenuDriverTest, TheSaveMeRuleRevivesWhileTheKeysPayAndOnceARun) {
         bool revive;
     };
     const Case cases[] = {
-        {0, 0, 0, 1, false}, {1, 0, 0, 1, true},  {1, 1, 0, 1, false}, {2, 1, 0, 1, true},
-        {9, 0, 1, 1, false}, {9, 0, 1, 2, true},  {4, 2, 0, 3, true},  {3, 2, 0, 3, false},
-        {1 << 30, 40, 0, 50, false},  // no overflow of the price
+        {0, 0, 0, 1, false}, {1, 0, 0, 1, true},  {1, 1, 0, 1, false},
+        {2, 1, 0, 1, true},  {9, 0, 1, 1, false}, {9, 0, 1, 2, true},
+        {4, 2, 0, 3, true},  {3, 2, 0, 3, false}, {1 << 30, 40, 0, 50, false},  // no overflow of the price
     };
     for (const Case& c : cases) {
         EXPECT_EQ(MenuDriver::ShouldRevive(c.keys, c.bought, c.thisRun, c.perRun), c.revive)

@@ -17,7 +17,9 @@ class RunStartProbe : public Component {
 public:
     int started = 0;
     void StartMainGame() { ++started; }
-    static void Describe(TypeDescriber<RunStartProbe>& d) { d.Operation("StartMainGame", &RunStartProbe::StartMainGame); }
+    static void Describe(TypeDescriber<RunStartProbe>& d) {
+        d.Operation("StartMainGame", &RunStartProbe::StartMainGame);
+    }
 };
 
 class CameraTest : public StateTest {

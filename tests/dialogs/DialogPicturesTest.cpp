@@ -12,12 +12,14 @@ protected:
     uint32_t At(float x, float y) const {
         const int px = static_cast<int>(x / 480 * static_cast<float>(width));
         const int py = height - 1 - static_cast<int>(y / 800 * static_cast<float>(height));
-        const uint8_t* p = &pixels[(static_cast<size_t>(py) * static_cast<size_t>(width) + static_cast<size_t>(px)) * 4];
+        const uint8_t* p =
+            &pixels[(static_cast<size_t>(py) * static_cast<size_t>(width) + static_cast<size_t>(px)) * 4];
         return (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
     }
     static bool Near(uint32_t a, uint32_t b, int tolerance = 24) {
         for (int shift : {16, 8, 0}) {
-            if (std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)) > tolerance)
+            if (std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)) >
+                tolerance)
                 return false;
         }
         return true;
@@ -37,7 +39,7 @@ TEST_F(DialogPictures, TheSaveMeOfferAndThePauseDialogOverARun) {
     CrashAndOffer();
     Steps(45);  // the ring has lost some 30 %
     Draw("dialog_saveme");
-    EXPECT_TRUE(Near(At(130, 250), 0xF7F9FC));   // the card, left of the ring
+    EXPECT_TRUE(Near(At(130, 250), 0xF7F9FC));      // the card, left of the ring
     EXPECT_TRUE(Near(At(318, 315), 0x4FC3F7, 40));  // the ring's remaining time at three o'clock
 
     ASSERT_TRUE(Click("ButtonSaveMe"));

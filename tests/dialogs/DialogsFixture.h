@@ -6,11 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/core/Json.h"
-
 #include "flow/MessagePauseGame.h"
 #include "flow/MessageSaveMe.h"
 #include "flow/PageHighScore.h"
+#include "platform/core/Json.h"
 #include "run/CreatePoolTerrains.h"
 #include "tests/dialogs/ShippedResources.h"
 #include "tests/mainpage/MainPageFixture.h"
@@ -39,7 +38,8 @@ protected:
         ASSERT_NE(page, nullptr);
         Frames(2);
         if (!page->mesNotEnoughKey) {
-            GameObject* buyKeys = engine.CreateObject("MesNotEnoughKey", engine.Find("MainGame/Canvas", true));
+            GameObject* buyKeys =
+                engine.CreateObject("MesNotEnoughKey", engine.Find("MainGame/Canvas", true));
             buyKeys->SetActive(false);
             page->mesNotEnoughKey = buyKeys;
             Modules::mesNotEnoughKey = buyKeys;
@@ -95,7 +95,8 @@ private:
     // The game scene with the dialogs of MainGameDialogs.json, unless it holds them already.
     Json SceneWithDialogs() const {
         std::optional<Json> scene = ReadJsonFile(std::string(TB_ASSETS_DIR) + "/scenes/MainGame.json");
-        std::optional<Json> dialogs = ReadJsonFile(std::string(TB_SOURCE_DIR) + "/tests/dialogs/MainGameDialogs.json");
+        std::optional<Json> dialogs =
+            ReadJsonFile(std::string(TB_SOURCE_DIR) + "/tests/dialogs/MainGameDialogs.json");
         EXPECT_TRUE(scene && dialogs);
         if (!scene || !dialogs) return Json::object();
         Json& objects = (*scene)["objects"];

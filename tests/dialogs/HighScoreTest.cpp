@@ -65,8 +65,10 @@ TEST_F(HighScoreTest, ATapOrTheBackKeyGoesToTheBoxesWhenThereAreAnyElseToTheLead
         Modules::nextPageOpenBox = "";
         Open();
         Frames(2);
-        if (c.backKey) PressBack();
-        else ASSERT_TRUE(Click("TapToContinue"));
+        if (c.backKey)
+            PressBack();
+        else
+            ASSERT_TRUE(Click("TapToContinue"));
         EXPECT_FALSE(page->containHighScore->activeSelf());
         EXPECT_EQ(page->containOpenBox->activeSelf(), c.boxes > 0);
         EXPECT_EQ(page->containAchievement->activeSelf(), c.boxes == 0);

@@ -15,7 +15,9 @@ class DialogsDelayedProbe : public Component {
 public:
     int calls = 0;
     void Ping() { ++calls; }
-    static void Describe(TypeDescriber<DialogsDelayedProbe>& d) { d.Operation("Ping", &DialogsDelayedProbe::Ping); }
+    static void Describe(TypeDescriber<DialogsDelayedProbe>& d) {
+        d.Operation("Ping", &DialogsDelayedProbe::Ping);
+    }
 };
 TB_COMPONENT(DialogsDelayedProbe)
 
@@ -47,8 +49,10 @@ TEST_F(PauseTest, PauseFreezesTheRunAndTheCountDownGivesTheTimeBackAfterThreeTwo
         probe->Invoke("Ping", 0.5f);
         Hero()->MoveUp(false);
         Frames(3);  // in the air
-        if (how == Resume::button) ASSERT_TRUE(Click("Pause"));
-        else PressBack();
+        if (how == Resume::button)
+            ASSERT_TRUE(Click("Pause"));
+        else
+            PressBack();
         ASSERT_TRUE(PauseBox()->activeSelf());
         ASSERT_EQ(Time::timeScale(), 0);
         EXPECT_EQ(Modules::statusGame, StatusGame::play);
@@ -60,8 +64,10 @@ TEST_F(PauseTest, PauseFreezesTheRunAndTheCountDownGivesTheTimeBackAfterThreeTwo
         EXPECT_TRUE(PauseBox()->activeSelf());
         EXPECT_TRUE(PauseBox()->GetComponent<Animator>()->IsInState("Shown"));  // it opened on real time
 
-        if (how == Resume::button) ASSERT_TRUE(Click("ButtonResume"));
-        else PressBack();
+        if (how == Resume::button)
+            ASSERT_TRUE(Click("ButtonResume"));
+        else
+            PressBack();
         std::vector<std::string> shown;
         int frames = 0;
         while (Time::timeScale() == 0 && frames++ < 600) {

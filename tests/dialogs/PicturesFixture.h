@@ -11,8 +11,8 @@
 #include "platform/render/PngFile.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/window/Window.h"
-#include "tests/render/OffscreenWindow.h"
 #include "tests/dialogs/DialogsFixture.h"
+#include "tests/render/OffscreenWindow.h"
 
 namespace tb::testing {
 

@@ -38,7 +38,9 @@ TEST_F(RateTest, RateOpensTheStorePageOnceAndTheBoxIsNeverOfferedAgain) {
     auto* rate = page->rateBox->GetComponent<MessageRate>();
     EXPECT_EQ(rate->textTitle->text, "REVIEW");
     ASSERT_TRUE(Click("ButtonRate"));
-    EXPECT_EQ(opened, (std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.trundlebolt.game"}));
+    EXPECT_EQ(
+        opened,
+        (std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.trundlebolt.game"}));
     EXPECT_EQ(Modules::clickRate, 1);
     EXPECT_EQ(Saved("SaveRateGame"), "1");
     ASSERT_GE(FramesUntil([&] { return !page->rateBox->activeSelf(); }, 60), 0);

@@ -2,6 +2,8 @@
 // offer after a crash taken for one key, the run going on, the second crash's offer declined, the
 // first-run bonus, the new-best page and the leaderboards, with the run's coins saved.
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -9,8 +11,6 @@
 #include <map>
 #include <memory>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "platform/core/Json.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -67,7 +67,8 @@ TEST(SaveMeScriptTest, ARevivalForAKeyThenADeclinedOfferEndsTheRunAtTheLeaderboa
         saved.Write("SaveKey", "3");
         saved.Write("SaveCoin", "100");
     }
-    const std::string command = "cd '" + dir.str() + "' && TRUNDLEBOLT_ASSETS='" + TB_ASSETS_DIR + "' '" TB_BIN_DIR
+    const std::string command = "cd '" + dir.str() + "' && TRUNDLEBOLT_ASSETS='" + TB_ASSETS_DIR +
+                                "' '" TB_BIN_DIR
                                 "/trundlebolt' --headless --prefs prefs --seed 3 --script '" TB_SOURCE_DIR
                                 "/docs/scripts/save-me.script' > run.log 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(dir / "run.log");
@@ -80,9 +81,9 @@ TEST(SaveMeScriptTest, ARevivalForAKeyThenADeclinedOfferEndsTheRunAtTheLeaderboa
         const char* shown;  // the one dialog or end page on screen, if any
     };
     const Step steps[] = {
-        {"offer", "over", 3, 0, "MesSaveMeBox"},      {"revived", "play", 2, 1, nullptr},
-        {"running", "play", 2, 1, nullptr},           {"offer-again", "over", 2, 1, "MesSaveMeBox"},
-        {"declined", "over", 2, 1, "BonusFirstBox"},  {"new-best", "over", 2, 1, "HighScore"},
+        {"offer", "over", 3, 0, "MesSaveMeBox"},     {"revived", "play", 2, 1, nullptr},
+        {"running", "play", 2, 1, nullptr},          {"offer-again", "over", 2, 1, "MesSaveMeBox"},
+        {"declined", "over", 2, 1, "BonusFirstBox"}, {"new-best", "over", 2, 1, "HighScore"},
         {"leaderboards", "over", 2, 1, nullptr},
     };
     std::map<std::string, Json> dumps;
@@ -118,7 +119,8 @@ TEST(SaveMeScriptTest, ARevivalForAKeyThenADeclinedOfferEndsTheRunAtTheLeaderboa
     EXPECT_DOUBLE_EQ(ended["totalScore"].get<double>(), ended["scorePlayer"].get<double>());
 
     const std::string log = ReadText(prefs + "/trundlebolt.log");
-    EXPECT_EQ(log.find("no active button named"), std::string::npos) << "every click of the script pressed a button";
+    EXPECT_EQ(log.find("no active button named"), std::string::npos)
+        << "every click of the script pressed a button";
     // Until the leaderboards page has its own component, its hook is reached when the new-best
     // page hands over to it and finds no page there to start.
     EXPECT_TRUE(Shows(dumps["leaderboards"], "Achievement") ||

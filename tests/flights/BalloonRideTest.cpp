@@ -23,8 +23,8 @@ TEST_F(BalloonRide, OneSceneChangeTheDescentThePlayAfterTheLandingAndTheBalloonG
     HeroController* hero = Hero();
     ASSERT_NE(hero, nullptr);
 
-    GameObject* item = engine.Instantiate(*engine.Template("track/Balloon"), hero->transform().position(),
-                                          Quat::Identity());
+    GameObject* item =
+        engine.Instantiate(*engine.Template("track/Balloon"), hero->transform().position(), Quat::Identity());
     ASSERT_NE(item, nullptr);
     item->GetComponent<ItemInformation>()->CallStart();
     ASSERT_GE(FramesUntil([&] { return Modules::statusGame == StatusGame::flyScene; }, 10), 0);

@@ -48,22 +48,26 @@ TEST_F(FlightPictures, ARocketFlightTheBonusRoadAndABalloonRide) {
     ASSERT_GE(FramesUntil([&] { return !Modules::useRocket && Hero()->doneJumpHero; }, 600), 0);
     Frames(30);
     Hero()->StartBonusRoad(0);
-    ASSERT_GE(FramesUntil([&] { return Modules::useBonus && Modules::statusGame == StatusGame::play; }, 900), 0);
+    ASSERT_GE(FramesUntil([&] { return Modules::useBonus && Modules::statusGame == StatusGame::play; }, 900),
+              0);
     Frames(150);
     Draw("flight_bonus_road");
     EXPECT_TRUE(Modules::useBonus);
 
     Hero()->SetDownBonusRoad(2);
-    ASSERT_GE(FramesUntil([&] { return !Modules::useBonus && Modules::statusGame == StatusGame::play; }, 900), 0);
+    ASSERT_GE(FramesUntil([&] { return !Modules::useBonus && Modules::statusGame == StatusGame::play; }, 900),
+              0);
     ASSERT_GE(FramesUntil([&] { return Hero()->doneJumpHero && !Hero()->checkFalling; }, 600), 0);
     // The balloon as the track holds it: first seen ahead in the hero's lane, then where the hero runs.
     const Vec3 heroAt = Hero()->transform().position();
-    GameObject* balloon = engine.Instantiate(*engine.Template("track/Balloon"), Vec3{heroAt.x, 0, 22}, Quat::Identity());
+    GameObject* balloon =
+        engine.Instantiate(*engine.Template("track/Balloon"), Vec3{heroAt.x, 0, 22}, Quat::Identity());
     ASSERT_NE(balloon, nullptr);
     balloon->GetComponent<ItemInformation>()->CallStart();
     Draw("track_balloon");
     balloon->transform().SetPosition(heroAt);
-    ASSERT_GE(FramesUntil([&] { return Hero()->mesFlyBalloon && Hero()->transform().position().y > 25; }, 900), 0);
+    ASSERT_GE(
+        FramesUntil([&] { return Hero()->mesFlyBalloon && Hero()->transform().position().y > 25; }, 900), 0);
     ASSERT_TRUE(Hero()->myHotAirBalloon);
     Draw("flight_balloon");
     EXPECT_EQ(Modules::statusGame, StatusGame::flyScene);

@@ -48,8 +48,8 @@ TEST_F(CountSceneTest, TheCountDownResumesTheGameAndTheCountUpRunsOnItsSteps) {
     EXPECT_EQ(engine.Find("Canvas/MessageCountDown/Digit", true), nullptr);
 
     // Nothing moved before the game ran again; then the number counted in tenths to 2500.
-    EXPECT_EQ(counted, (std::vector<std::string>{"0", "250", "500", "750", "1000", "1250", "1500", "1750", "2000",
-                                                 "2250", "2500"}));
+    EXPECT_EQ(counted, (std::vector<std::string>{"0", "250", "500", "750", "1000", "1250", "1500", "1750",
+                                                 "2000", "2250", "2500"}));
     EXPECT_GE(countedFrom, resumedAt);
     EXPECT_EQ(largest, size + 5);
     EXPECT_EQ(score->fontSize, size);

@@ -94,7 +94,9 @@ TEST_F(SharedComponentsTest, ARandomTriggerKeepsItsRhythmWhileHiddenAndFiresOnly
     struct Step {
         bool mainSet, mainShown, pageShown, fires;
     };
-    const Step steps[] = {{false, false, true, false}, {true, false, true, false}, {true, true, false, false},
+    const Step steps[] = {{false, false, true, false},
+                          {true, false, true, false},
+                          {true, true, false, false},
                           {true, true, true, true}};
     Seconds(0.02);  // started: the first call is on its way
     for (const Step& s : steps) {
@@ -104,7 +106,7 @@ TEST_F(SharedComponentsTest, ARandomTriggerKeepsItsRhythmWhileHiddenAndFiresOnly
         Find("Page")->SetActive(s.pageShown);
         animator->ResetTrigger("TriPlay");
         EXPECT_TRUE(random->IsInvoking("PlayAnimation"));
-        Seconds(1.6);  // longer than the longest pause
+        Seconds(1.6);                                     // longer than the longest pause
         if (!s.pageShown) Find("Page")->SetActive(true);  // a hidden animator forgets its triggers
         EXPECT_EQ(animator->IsTriggerSet("TriPlay"), s.fires);
     }
@@ -217,10 +219,10 @@ protected:
 
 TEST_F(EffectUpScoreTest, TheNumberCountsUpInTwelveStepsWithoutPassingItsTarget) {
     const Pulse p = Run(1000);
-    EXPECT_EQ(p.shown, (std::vector<std::string>{"100", "200", "300", "400", "500", "600", "700", "800", "900", "1000",
-                                                 "1000", "1000"}));
+    EXPECT_EQ(p.shown, (std::vector<std::string>{"100", "200", "300", "400", "500", "600", "700", "800",
+                                                 "900", "1000", "1000", "1000"}));
     EXPECT_EQ(p.sizes, (std::vector<int>{21, 22, 23, 24, 25, 25, 24, 23, 22, 21, 20, 20}));
-    EXPECT_NEAR(p.reds[4], 1.0f, 1e-5);  // the peak is the effect's yellow
+    EXPECT_NEAR(p.reds[4], 1.0f, 1e-5);           // the peak is the effect's yellow
     EXPECT_EQ(text->color, (Color{0, 0, 1, 1}));  // its own colour again
     EXPECT_FALSE(effect->mesEffect);
 

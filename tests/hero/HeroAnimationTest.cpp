@@ -80,7 +80,8 @@ TEST_F(HeroTest, AFallWithoutAClipStillSaysFalling) {
 
 TEST_F(HeroTest, MenuAnimationsReportTheirPlayTimeAndMissingClipsDoNothing) {
     Load();
-    EXPECT_FLOAT_EQ(hero->CallAniMenu(hero->aniOhNoMenu, 2, false), hero->aniHero->State("hero/ohNoMenu")->length() / 2);
+    EXPECT_FLOAT_EQ(hero->CallAniMenu(hero->aniOhNoMenu, 2, false),
+                    hero->aniHero->State("hero/ohNoMenu")->length() / 2);
     EXPECT_EQ(hero->CallAniMenu(AnimationClipRef{}, 1, true), 0.0f);
     const TypeAniRun before = hero->mesAniRunNow;
     hero->CallAniNew(AnimationClipRef{}, TypeAniRun::dieFront, false, 1, 0, -1);

@@ -9,9 +9,11 @@ namespace {
 // A hero whose collision box is a unit cube, held still, and an obstacle whose top is at y = 3.
 class HeroCollisionTest : public HeroTest {
 protected:
-    void LoadWithObstacle(const std::string& barrier = R"({"type": "BarrierInformation", "typeFalling": "front"})") {
+    void LoadWithObstacle(
+        const std::string& barrier = R"({"type": "BarrierInformation", "typeFalling": "front"})") {
         Load(R"([{"name": "Wagon", "layer": "KZP-Barrier", "position": [0, 1.5, 10], "scale": [3, 3, 10],
-                  "components": [{"type": "BoxCollider", "size": [1, 1, 1]}, )" + barrier + "]}]");
+                  "components": [{"type": "BoxCollider", "size": [1, 1, 1]}, )" +
+             barrier + "]}]");
         wagon = engine.Find("Wagon");
         GameObject& box = *hero->myCollider.Get();
         box.transform().SetLocalScale(Vec3{1, 1, 1});
@@ -66,11 +68,35 @@ TEST_F(HeroCollisionTest, ContactsAreJudgedByWhereTheyTouchTheBox) {
     const Case cases[] = {
         {"landing on the roof", "normal", 2.45f, {0, 2.0f, 5}, false, 0, TypeCollider::bottom},
         {"low on its front", "normal", 1.85f, {0, 1.4f, 5}, false, 0, TypeCollider::front},
-        {"a surface keeps low points as from below", "neverFall", 1.85f, {0, 1.4f, 5}, false, 0, TypeCollider::bottom},
+        {"a surface keeps low points as from below",
+         "neverFall",
+         1.85f,
+         {0, 1.4f, 5},
+         false,
+         0,
+         TypeCollider::bottom},
         {"a side bump", "normal", 1.5f, {0.5f, 1.5f, 5}, false, -5, TypeCollider::right},
-        {"the side of the lane it came from", "normal", 1.5f, {0.5f, 1.5f, 5}, false, 0.5f, TypeCollider::front},
-        {"ducking: low contacts are from below", "normal", 2.7f, {0, 2.55f, 5}, true, 0, TypeCollider::bottom},
-        {"standing: the same contact is the front", "normal", 2.7f, {0, 2.55f, 5}, false, 0, TypeCollider::front},
+        {"the side of the lane it came from",
+         "normal",
+         1.5f,
+         {0.5f, 1.5f, 5},
+         false,
+         0.5f,
+         TypeCollider::front},
+        {"ducking: low contacts are from below",
+         "normal",
+         2.7f,
+         {0, 2.55f, 5},
+         true,
+         0,
+         TypeCollider::bottom},
+        {"standing: the same contact is the front",
+         "normal",
+         2.7f,
+         {0, 2.55f, 5},
+         false,
+         0,
+         TypeCollider::front},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -124,7 +150,7 @@ TEST_F(HeroCollisionTest, TheFourCrashKindsSetTheirStatusClipAndSaveMeDelay) {
         Frames(static_cast<int>(c.delay * 60) - 3);
         EXPECT_EQ(gameOvers, 0);
         Frames(6);
-        EXPECT_EQ(gameOvers, 1);  // no save-me offer in this scene: the run ends
+        EXPECT_EQ(gameOvers, 1);            // no save-me offer in this scene: the run ends
         hero->ColliderWithBarrier(c.kind);  // a crash after the run is over is ignored
         Frames(int(c.delay * 60) + 6);
         EXPECT_EQ(gameOvers, 1);

@@ -48,7 +48,8 @@ protected:
 
 TEST_F(HeroFlightTest, AVehicleTakesTheHeroIntoTheLaneOfItsItem) {
     LoadFlights();
-    const std::pair<float, int> cases[] = {{-5.4f, -1}, {-1.4f, 0}, {-1.5f, -1}, {0.5f, 0}, {1.5f, 1}, {2.5f, 1}};
+    const std::pair<float, int> cases[] = {{-5.4f, -1}, {-1.4f, 0}, {-1.5f, -1},
+                                           {0.5f, 0},   {1.5f, 1},  {2.5f, 1}};
     for (const auto& [x, lane] : cases) {
         SCOPED_TRACE(x);
         hero->SetLaneFollowItem(x);

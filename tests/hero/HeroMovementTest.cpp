@@ -53,8 +53,8 @@ TEST_F(HeroTest, AnOutwardSwipeOnFootHeadsForTheWallLane) {
 
 struct JumpRecord {
     float peak = 0;
-    float hold = 0;      // seconds at the top
-    float airtime = 0;   // take-off to landing
+    float hold = 0;     // seconds at the top
+    float airtime = 0;  // take-off to landing
 };
 
 class HeroJumpTest : public HeroTest {
@@ -99,9 +99,11 @@ TEST_F(HeroJumpTest, PowerShoesRiseSevenAndHoldHalfASecondUnlessARoofIsLow) {
     const Case cases[] = {
         {"[]", 7, 0.5f},
         // Roof underside 11 above the feet: higher than 7 + 3.6, the shoes work.
-        {R"([{"name": "Roof", "layer": "Roof", "position": [0, 11.5, 0], "components": [{"type": "BoxCollider", "size": [30, 1, 50]}]}])", 7, 0.5f},
+        {R"([{"name": "Roof", "layer": "Roof", "position": [0, 11.5, 0], "components": [{"type": "BoxCollider", "size": [30, 1, 50]}]}])",
+         7, 0.5f},
         // Underside 10: not higher than 7 + 3.6, an ordinary jump (the shoes' hold remains).
-        {R"([{"name": "Roof", "layer": "Roof", "position": [0, 10.5, 0], "components": [{"type": "BoxCollider", "size": [30, 1, 50]}]}])", 5, 0.5f},
+        {R"([{"name": "Roof", "layer": "Roof", "position": [0, 10.5, 0], "components": [{"type": "BoxCollider", "size": [30, 1, 50]}]}])",
+         5, 0.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.roof);
@@ -191,8 +193,11 @@ TEST_F(HeroTest, LeavingTheWorldEndsTheRunAtTheAbsoluteBounds) {
         Vec3 at;
         bool ends;
     };
-    const Case cases[] = {{{10.0f, 0.02f, 0}, false}, {{10.01f, 0.02f, 0}, true}, {{-10.01f, 0.02f, 0}, true},
-                          {{0, -50.0f, 0}, false},    {{0, -50.5f, 0}, true}};
+    const Case cases[] = {{{10.0f, 0.02f, 0}, false},
+                          {{10.01f, 0.02f, 0}, true},
+                          {{-10.01f, 0.02f, 0}, true},
+                          {{0, -50.0f, 0}, false},
+                          {{0, -50.5f, 0}, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.at.x + c.at.y);
         Load();

@@ -44,7 +44,9 @@ TEST_F(HeroTutorialTest, EachActionAdvancesOnlyFromTheStepBeforeIt) {
         {[](HeroController& h) { h.MoveDown(true); }, 4, &AllLanguages::playUseHoverboard, false, 0},
     };
     for (const Step& s : steps) {
-        FramesUntil([&] { return hero->doneMoveLeftRight && hero->doneJumpHero && !hero->isDown && !hero->checkFalling; });
+        FramesUntil([&] {
+            return hero->doneMoveLeftRight && hero->doneJumpHero && !hero->isDown && !hero->checkFalling;
+        });
         s.action(*hero);
         EXPECT_EQ(Modules::stepGuide, s.after);
         EXPECT_EQ(Hint(), (*s.hint)[1]);

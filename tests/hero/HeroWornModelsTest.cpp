@@ -24,8 +24,8 @@ struct Box3 {
     Vec3 max{-std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
              -std::numeric_limits<float>::infinity()};
     bool Holds(Vec3 p, float margin) const {
-        return p.x >= min.x - margin && p.x <= max.x + margin && p.y >= min.y - margin && p.y <= max.y + margin &&
-               p.z >= min.z - margin && p.z <= max.z + margin;
+        return p.x >= min.x - margin && p.x <= max.x + margin && p.y >= min.y - margin &&
+               p.y <= max.y + margin && p.z >= min.z - margin && p.z <= max.z + margin;
     }
 };
 
@@ -73,7 +73,9 @@ protected:
         EXPECT_NE(prototype, nullptr) << name;
         return prototype ? engine.Instantiate(*prototype, Vec3{}, Quat::Identity()) : nullptr;
     }
-    static const std::string& Body(const GameObject& figure) { return figure.GetComponent<HeroController>()->codeBody; }
+    static const std::string& Body(const GameObject& figure) {
+        return figure.GetComponent<HeroController>()->codeBody;
+    }
     GameObject* Wear(GameObject& figure, const char* templateName, const char* name) {
         return Modules::SetModelUseItem(&figure, Body(figure), engine.Template(templateName), name, true);
     }
@@ -140,7 +142,8 @@ TEST_F(HeroWornModels, TheMagnetShoesAndBoardCarryTheirOwnCoinFieldsAndTheBoardI
         // Fast enough that a pulled coin reaches the hero before the track carries it past.
         EXPECT_GE(field->speedMove, 0.5f) << name;
     }
-    EXPECT_EQ(engine.Template("wear/Hoverboard001")->GetComponent<SkisController>()->idSkis, Modules::codeSkisUse);
+    EXPECT_EQ(engine.Template("wear/Hoverboard001")->GetComponent<SkisController>()->idSkis,
+              Modules::codeSkisUse);
 }
 
 TEST_F(HeroWornModels, EachSitsWhereItsRidePutsTheBody) {
@@ -157,7 +160,8 @@ TEST_F(HeroWornModels, EachSitsWhereItsRidePutsTheBody) {
         for (const Worn& w : {kWorn[0], kWorn[1]}) {
             const Box3 shoe = WorldBox(*Wear(*figure, w.templateName, w.name));
             const Box3 foot = Part(*figure, w.bone);
-            EXPECT_TRUE(shoe.Holds(foot.min, 0.05f) && shoe.Holds(foot.max, 0.05f)) << w.name << " covers the foot";
+            EXPECT_TRUE(shoe.Holds(foot.min, 0.05f) && shoe.Holds(foot.max, 0.05f))
+                << w.name << " covers the foot";
         }
 
         // In the torso's own space, however far the flight's pose leans it.

@@ -27,7 +27,8 @@ protected:
         booster = Make("scoreBooster", 120);
     }
     ButtonItemBuy* Make(const char* code, float y) {
-        GameObject* button = engine.Instantiate(*engine.Template("panelShowBuyItems"), Modules::containButtonBuy.Get());
+        GameObject* button =
+            engine.Instantiate(*engine.Template("panelShowBuyItems"), Modules::containButtonBuy.Get());
         button->transform().SetLocalPosition({0, y, 0});
         auto* b = button->GetComponent<ButtonItemBuy>();
         b->codeItem = code;

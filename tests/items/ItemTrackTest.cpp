@@ -223,7 +223,6 @@ TEST_F(ItemTrackTest, FlightItemsMoveTheHeroOntoThemAndStartTheirFlight) {
     EXPECT_TRUE(Modules::useRocket);
     EXPECT_FALSE(Modules::useJumper) << "the rocket replaces the trampoline";
     EXPECT_NE(Panel(TypeItems::jetpack), nullptr);
-
 }
 
 TEST_F(ItemTrackTest, ABalloonIsCarriedByTheHeroAndTunnelMarkersOnlySwitchTheRide) {
@@ -249,9 +248,11 @@ TEST_F(ItemTrackTest, ABalloonIsCarriedByTheHeroAndTunnelMarkersOnlySwitchTheRid
 }
 
 TEST_F(ItemTrackTest, AClearanceAroundTheHeroSparesGatesAndTunnelMarkers) {
-    const std::pair<const char*, bool> cases[] = {
-        {"track/Coin", false}, {"track/Magnet", false}, {"track/Gate", true}, {"track/TunnelStart", true},
-        {"track/TunnelEnd", true}};
+    const std::pair<const char*, bool> cases[] = {{"track/Coin", false},
+                                                  {"track/Magnet", false},
+                                                  {"track/Gate", true},
+                                                  {"track/TunnelStart", true},
+                                                  {"track/TunnelEnd", true}};
     for (const auto& [name, kept] : cases) {
         ItemInformation* item = Place(name, {5, 0, 60});
         HeroController::ClearItem(*item->gameObject());
@@ -317,9 +318,11 @@ TEST_F(ItemTrackTest, AShoeOrBoardFieldPullsOnlyTheCoinsBelowAndBehindTheHeroAnd
         if (pull) {
             EXPECT_EQ(pull->myMagnet.Get(), hero->gameObject());
         }
-        for (ItemInformation* left : {ahead, otherLane, above}) EXPECT_EQ(left->GetComponent<MoveToMagnet>(), nullptr);
+        for (ItemInformation* left : {ahead, otherLane, above})
+            EXPECT_EQ(left->GetComponent<MoveToMagnet>(), nullptr);
         engine.Destroy(field->gameObject());
-        for (ItemInformation* coin : {jumpedOver, ahead, otherLane, above}) engine.Destroy(coin->gameObject());
+        for (ItemInformation* coin : {jumpedOver, ahead, otherLane, above})
+            engine.Destroy(coin->gameObject());
         Frames(1);
     }
 }

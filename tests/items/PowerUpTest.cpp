@@ -39,9 +39,15 @@ TEST_F(PowerUpTest, TheMultiplierDoublesAddsAndTakesBackWhatItAdded) {
         Modules::useXPoint = false;
         for (size_t i = 0; i < c.acts.size(); ++i) {
             switch (c.acts[i]) {
-                case Act::xpoint: Take(TypeItems::xpoint); break;
-                case Act::booster: Take(TypeItems::scoreBooster, true); break;
-                case Act::end: hero->RemoveXPointItem(); break;
+                case Act::xpoint:
+                    Take(TypeItems::xpoint);
+                    break;
+                case Act::booster:
+                    Take(TypeItems::scoreBooster, true);
+                    break;
+                case Act::end:
+                    hero->RemoveXPointItem();
+                    break;
             }
             EXPECT_EQ(Modules::xPointPlayer, c.after[i]) << "after step " << i;
         }
@@ -52,7 +58,10 @@ TEST_F(PowerUpTest, TheMultiplierDoublesAddsAndTakesBackWhatItAdded) {
 TEST_F(PowerUpTest, TheMultiplierLabelChangesOnlyAfterThePlusNumberHasShown) {
     Take(TypeItems::xpoint);
     ASSERT_EQ(Modules::containEffectAddPoint->childCount(), 1);
-    EXPECT_EQ(Modules::GetChildObject(Modules::containEffectAddPoint.Get(), "TextXPoint")->GetComponent<Text>()->text, "+1");
+    EXPECT_EQ(Modules::GetChildObject(Modules::containEffectAddPoint.Get(), "TextXPoint")
+                  ->GetComponent<Text>()
+                  ->text,
+              "+1");
     Frames(16);  // 0.27 s
     EXPECT_EQ(XPointText(), "x1");
     Frames(3);
@@ -208,8 +217,8 @@ TEST_F(PowerUpTest, ADurationIsAWholeNumberOfSecondsInPhysicsSteps) {
 }
 
 TEST_F(PowerUpTest, PanelsTakeTheFirstFreeSlotAndTheirColumnClosesUpBehindOne) {
-    const TypeItems kinds[] = {TypeItems::sneaker, TypeItems::magnet, TypeItems::xpoint, TypeItems::hoverboard,
-                               TypeItems::jetpack};
+    const TypeItems kinds[] = {TypeItems::sneaker, TypeItems::magnet, TypeItems::xpoint,
+                               TypeItems::hoverboard, TypeItems::jetpack};
     Modules::timeUsePower = Modules::timeUseMagnet = Modules::timeUseSkis = Modules::timeUseRocket = {30, 30};
     Modules::timeUseXPoint = {1, 1};
     Modules::totalHeadStart = Modules::totalScoreBooster = 0;  // no boost buttons in the left column

@@ -2,11 +2,11 @@
 // the tutorial's swipes, the hoverboard and the head start, after which the tutorial is over and
 // stays over on the next launch.
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "platform/core/Json.h"
 #include "tests/prefs/TempDir.h"
@@ -21,8 +21,10 @@ Json ReadJson(const std::string& path) {
 }
 
 int Play(const testing::TempDir& dir, const std::string& script) {
-    const std::string command = "cd '" + dir.str() + "' && TRUNDLEBOLT_ASSETS='" + TB_ASSETS_DIR + "' '" TB_BIN_DIR
-                                "/trundlebolt' --headless --prefs prefs --seed 1 --script '" + script + "' >> run.log 2>&1";
+    const std::string command = "cd '" + dir.str() + "' && TRUNDLEBOLT_ASSETS='" + TB_ASSETS_DIR +
+                                "' '" TB_BIN_DIR
+                                "/trundlebolt' --headless --prefs prefs --seed 1 --script '" +
+                                script + "' >> run.log 2>&1";
     return std::system(command.c_str());
 }
 

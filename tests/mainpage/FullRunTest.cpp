@@ -62,7 +62,8 @@ Json ReadJson(const std::string& path) {
 TEST(TutorialScriptTest, AFreshStoreTapsToPlayAndFollowsTheTutorialThroughItsFourSwipes) {
     testing::TempDir dir;
     const std::string command = "cd '" + dir.str() + "' && TRUNDLEBOLT_ASSETS='" + TB_ASSETS_DIR +
-                                "' '" TB_BIN_DIR "/trundlebolt' --headless --prefs prefs --seed 1 --script '" +
+                                "' '" TB_BIN_DIR
+                                "/trundlebolt' --headless --prefs prefs --seed 1 --script '" +
                                 TB_SOURCE_DIR + "/docs/scripts/tutorial.script' > run.log 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 

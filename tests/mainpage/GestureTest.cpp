@@ -28,11 +28,18 @@ struct DragCase {
 TEST(GestureReaderTest, ADragSwipesOnlyPastItsAxisThresholdAndATieIsVertical) {
     // 48 × 1080 / 480 = 108 pixels across, 48 × 1920 / 800 = 115.2 pixels along.
     const DragCase cases[] = {
-        {108, 0, SwipeDirection::none},   {109, 0, SwipeDirection::right},  {-109, 0, SwipeDirection::left},
-        {-108, 30, SwipeDirection::none}, {0, 115, SwipeDirection::none},   {0, 116, SwipeDirection::up},
-        {0, -116, SwipeDirection::down},  {30, -115, SwipeDirection::none}, {120, 120, SwipeDirection::up},
+        {108, 0, SwipeDirection::none},
+        {109, 0, SwipeDirection::right},
+        {-109, 0, SwipeDirection::left},
+        {-108, 30, SwipeDirection::none},
+        {0, 115, SwipeDirection::none},
+        {0, 116, SwipeDirection::up},
+        {0, -116, SwipeDirection::down},
+        {30, -115, SwipeDirection::none},
+        {120, 120, SwipeDirection::up},
         // Equal travel is vertical, so 115 across does not swipe although it is past 108.
-        {115, 115, SwipeDirection::none}, {-116, -116, SwipeDirection::down},
+        {115, 115, SwipeDirection::none},
+        {-116, -116, SwipeDirection::down},
     };
     for (const DragCase& c : cases) {
         GestureReader reader;
@@ -47,15 +54,18 @@ TEST(GestureReaderTest, OneTouchMakesOneSwipeAndOnlyTheFirstSinceTheReleaseMayBe
     // Held short of the threshold however long: nothing.
     reader.Down(kStart, kScreen);
     for (int i = 0; i < 100; ++i) {
-        EXPECT_EQ(reader.Held(kStart + Vec2{60, 10}, kScreen, kThreshold, kReference).direction, SwipeDirection::none);
+        EXPECT_EQ(reader.Held(kStart + Vec2{60, 10}, kScreen, kThreshold, kReference).direction,
+                  SwipeDirection::none);
     }
     SwipeCommand first = reader.Held(kStart + Vec2{-200, 0}, kScreen, kThreshold, kReference);
     EXPECT_EQ(first.direction, SwipeDirection::left);
     EXPECT_TRUE(first.checkMoreMove);
     EXPECT_EQ(reader.oldSwipe, "left");
     // The same finger going on, even far the other way, swipes no more.
-    EXPECT_EQ(reader.Held(kStart + Vec2{400, 0}, kScreen, kThreshold, kReference).direction, SwipeDirection::none);
-    EXPECT_EQ(reader.Held(kStart + Vec2{0, -600}, kScreen, kThreshold, kReference).direction, SwipeDirection::none);
+    EXPECT_EQ(reader.Held(kStart + Vec2{400, 0}, kScreen, kThreshold, kReference).direction,
+              SwipeDirection::none);
+    EXPECT_EQ(reader.Held(kStart + Vec2{0, -600}, kScreen, kThreshold, kReference).direction,
+              SwipeDirection::none);
 
     // A second finger before the first is lifted swipes once more, but not as a fresh swipe.
     reader.Down({100, 300}, kScreen);
@@ -65,7 +75,8 @@ TEST(GestureReaderTest, OneTouchMakesOneSwipeAndOnlyTheFirstSinceTheReleaseMayBe
 
     // Lifted and touched again: fresh.
     reader.Up();
-    EXPECT_EQ(reader.Held(kStart + Vec2{0, -600}, kScreen, kThreshold, kReference).direction, SwipeDirection::none);
+    EXPECT_EQ(reader.Held(kStart + Vec2{0, -600}, kScreen, kThreshold, kReference).direction,
+              SwipeDirection::none);
     reader.Down(kStart, kScreen);
     SwipeCommand third = reader.Held(kStart + Vec2{0, -200}, kScreen, kThreshold, kReference);
     EXPECT_EQ(third.direction, SwipeDirection::down);
@@ -121,8 +132,8 @@ TEST_F(PageGestureTest, TheDefaultSensitivityLowersBothThresholdsByTwo) {
 TEST_F(PageGestureTest, TwoTapsWithinAQuarterSecondAndTwentyTwoAndAHalfPixelsTakeTheHoverboard) {
     struct Case {
         const char* what;
-        float gap;      // seconds between the taps
-        Vec2 offset;    // of the second tap
+        float gap;    // seconds between the taps
+        Vec2 offset;  // of the second tap
         int uses;
     };
     const Case cases[] = {

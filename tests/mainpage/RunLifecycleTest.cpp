@@ -22,7 +22,8 @@ TEST_F(MainPageTest, TheMenuShowsTheHeroFacingTheCameraOnItsBoardWithTheChaserAn
     ASSERT_NE(Hero(), nullptr);
     EXPECT_EQ(Hero()->gameObject()->parent(), page->containMainGame.Get());
     EXPECT_NEAR(Hero()->transform().eulerAngles().y, 180, 1e-3);
-    EXPECT_NEAR(Hero()->transform().position().y, Modules::pointHeroTerrain + 0.3f, 0.02f);  // settling on the track
+    EXPECT_NEAR(Hero()->transform().position().y, Modules::pointHeroTerrain + 0.3f,
+                0.02f);  // settling on the track
     ASSERT_TRUE(page->createEnemyLeft);
     EXPECT_TRUE(page->carPolice);
     EXPECT_EQ(page->textTotalSkis->text, std::to_string(Modules::totalSkis));
@@ -136,7 +137,8 @@ TEST_F(MainPageTest, BoostButtonsAreMadeForTheOwnedBoostsAtHeightsZeroAndOneHund
             EXPECT_EQ(Modules::GetChildObject(made[i], "Icon")->GetComponent<Image>()->sprite.texture,
                       c.buttons[i].second);
             const int count = c.buttons[i].second == "iconHeadStart" ? c.heads : c.boosters;
-            EXPECT_EQ(Modules::GetChildObject(made[i], "Number")->GetComponent<Text>()->text, std::to_string(count));
+            EXPECT_EQ(Modules::GetChildObject(made[i], "Number")->GetComponent<Text>()->text,
+                      std::to_string(count));
         }
     }
 }

@@ -21,17 +21,73 @@ namespace {
 const char* const kFigures[] = {"hero001", "hero002", "hero003", "hero004", "hero005", "hero006", "chaser"};
 
 // The clips the hero's animation fields name, one per kind of move (several for the lists).
-const char* const kHeroClips[] = {
-    "runNormal", "runMagnet", "runSkis", "runSkisMagnet", "runRocket", "runRocketMagnet", "runCable", "runCableMagnet",
-    "runJumper", "runBonus", "jumpNormal", "jumpNormalSplit", "jumpPower", "jumpMagnet", "jumpMagnetPower", "jumpSkis",
-    "jumpSkisGrab", "jumpSkisPower", "jumpSkisMagnet", "jumpSkisMagnetPower", "fallNormal", "fallMagnet", "fallSkis",
-    "fallSkisMagnet", "fallRocket", "fallCable", "fallJumper", "moveNormalLeft", "moveNormalRight", "moveMagnetLeft",
-    "moveMagnetRight", "moveSkisLeft", "moveSkisRight", "moveSkisMagnetLeft", "moveSkisMagnetRight", "moveRocketLeft",
-    "moveRocketRight", "moveRocketMagnetLeft", "moveRocketMagnetRight", "moveCableLeft", "moveCableRight",
-    "moveCableMagnetLeft", "moveCableMagnetRight", "downNormal", "downMagnet", "downSkis", "downSkisMagnet", "callSkis",
-    "balloonUp", "balloonDown", "balloonDriver", "seeSideLeft", "seeSideRight", "wallLeftSkis", "wallRightSkis",
-    "wallLeftSkisMagnet", "wallRightSkisMagnet", "dieFront", "dieBack", "dieBackScene", "dieCatch", "idleMenu",
-    "actionMenu", "ohNoMenu", "idleWin", "idleLose", "idleStun"};
+const char* const kHeroClips[] = {"runNormal",
+                                  "runMagnet",
+                                  "runSkis",
+                                  "runSkisMagnet",
+                                  "runRocket",
+                                  "runRocketMagnet",
+                                  "runCable",
+                                  "runCableMagnet",
+                                  "runJumper",
+                                  "runBonus",
+                                  "jumpNormal",
+                                  "jumpNormalSplit",
+                                  "jumpPower",
+                                  "jumpMagnet",
+                                  "jumpMagnetPower",
+                                  "jumpSkis",
+                                  "jumpSkisGrab",
+                                  "jumpSkisPower",
+                                  "jumpSkisMagnet",
+                                  "jumpSkisMagnetPower",
+                                  "fallNormal",
+                                  "fallMagnet",
+                                  "fallSkis",
+                                  "fallSkisMagnet",
+                                  "fallRocket",
+                                  "fallCable",
+                                  "fallJumper",
+                                  "moveNormalLeft",
+                                  "moveNormalRight",
+                                  "moveMagnetLeft",
+                                  "moveMagnetRight",
+                                  "moveSkisLeft",
+                                  "moveSkisRight",
+                                  "moveSkisMagnetLeft",
+                                  "moveSkisMagnetRight",
+                                  "moveRocketLeft",
+                                  "moveRocketRight",
+                                  "moveRocketMagnetLeft",
+                                  "moveRocketMagnetRight",
+                                  "moveCableLeft",
+                                  "moveCableRight",
+                                  "moveCableMagnetLeft",
+                                  "moveCableMagnetRight",
+                                  "downNormal",
+                                  "downMagnet",
+                                  "downSkis",
+                                  "downSkisMagnet",
+                                  "callSkis",
+                                  "balloonUp",
+                                  "balloonDown",
+                                  "balloonDriver",
+                                  "seeSideLeft",
+                                  "seeSideRight",
+                                  "wallLeftSkis",
+                                  "wallRightSkis",
+                                  "wallLeftSkisMagnet",
+                                  "wallRightSkisMagnet",
+                                  "dieFront",
+                                  "dieBack",
+                                  "dieBackScene",
+                                  "dieCatch",
+                                  "idleMenu",
+                                  "actionMenu",
+                                  "ohNoMenu",
+                                  "idleWin",
+                                  "idleLose",
+                                  "idleStun"};
 const char* const kChaserClips[] = {"idleStart", "run", "jump", "fall", "stun", "attack"};
 
 using FigureTest = AssetEngineTest;
@@ -44,7 +100,8 @@ TEST_F(FigureTest, EveryTemplateIsTheRigItsModelWasGeneratedWith) {
         tinygltf::TinyGLTF loader;
         tinygltf::Model model;
         std::string err, warn;
-        ASSERT_TRUE(loader.LoadBinaryFromFile(&model, &err, &warn, engine->FindAsset(std::string("meshes/") + figure + ".glb")))
+        ASSERT_TRUE(loader.LoadBinaryFromFile(&model, &err, &warn,
+                                              engine->FindAsset(std::string("meshes/") + figure + ".glb")))
             << err;
         const tinygltf::Scene* rig = nullptr;
         for (const auto& s : model.scenes) {
@@ -55,8 +112,9 @@ TEST_F(FigureTest, EveryTemplateIsTheRigItsModelWasGeneratedWith) {
         ASSERT_TRUE(proto);
         int parts = 0;
         auto translation = [](const tinygltf::Node& n) {
-            return n.translation.size() == 3 ? Vec3{float(n.translation[0]), float(n.translation[1]), float(n.translation[2])}
-                                             : Vec3{};
+            return n.translation.size() == 3
+                       ? Vec3{float(n.translation[0]), float(n.translation[1]), float(n.translation[2])}
+                       : Vec3{};
         };
         // Walks the bone nodes beside the template's bone objects.
         std::function<void(int, const GameObject&)> walk = [&](int index, const GameObject& bone) {
@@ -65,7 +123,8 @@ TEST_F(FigureTest, EveryTemplateIsTheRigItsModelWasGeneratedWith) {
             for (int child : node.children) {
                 const auto& c = model.nodes[static_cast<size_t>(child)];
                 GameObject* match = c.name == node.name ? const_cast<GameObject*>(&bone) : bone.Find(c.name);
-                ASSERT_TRUE(match && (match == &bone || match->parent() == &bone)) << bone.Path() << " has no child " << c.name;
+                ASSERT_TRUE(match && (match == &bone || match->parent() == &bone))
+                    << bone.Path() << " has no child " << c.name;
                 if (c.mesh < 0) {
                     walk(child, *match);
                     continue;
@@ -73,7 +132,8 @@ TEST_F(FigureTest, EveryTemplateIsTheRigItsModelWasGeneratedWith) {
                 // A part: drawn by the bone object itself when named like it, else by a child at its pivot.
                 ++parts;
                 if (match != &bone) {
-                    EXPECT_LT((match->transform().localPosition() - translation(c)).Length(), 1e-4f) << match->Path();
+                    EXPECT_LT((match->transform().localPosition() - translation(c)).Length(), 1e-4f)
+                        << match->Path();
                 }
                 auto* renderer = match->GetComponent<MeshRenderer>();
                 ASSERT_TRUE(renderer && renderer->mesh) << match->Path() << " draws no part";
@@ -128,7 +188,8 @@ TEST_F(FigureTest, EveryClipLoadsAndDrivesBonesTheFigureHas) {
             for (const ClipCurve& c : ref->curves) {
                 GameObject* target = c.path.empty() ? live : live->Find(c.path);
                 ASSERT_TRUE(target) << ref.name() << " drives " << c.path << ", which is not there";
-                EXPECT_TRUE(AnimationChannels::Resolve(*target, c.property)) << ref.name() << ": " << c.path << " " << c.property;
+                EXPECT_TRUE(AnimationChannels::Resolve(*target, c.property))
+                    << ref.name() << ": " << c.path << " " << c.property;
             }
         }
         for (const auto& [name, needed] : wanted) EXPECT_FALSE(needed) << name << " is not listed";
@@ -183,14 +244,18 @@ TEST_P(FigurePose, KeepsTheFigureWhereTheRunNeedsIt) {
 
 // A duck keeps the figure about as low as its 1.3-tall ducking box, so that on the hoverboard's
 // deck (about 0.3 up) it still passes under a board at 2.0.
-INSTANTIATE_TEST_SUITE_P(
-    Clips, FigurePose,
-    ::testing::Values(PoseCase{"hero/runNormal", 0.0f, -0.03f, 0.12f, 3.2f}, PoseCase{"hero/runNormal", 0.3f, -0.03f, 0.12f, 3.2f},
-                      PoseCase{"hero/runNormal", 0.6f, -0.03f, 0.12f, 3.2f}, PoseCase{"hero/idleMenu", 0.5f, -0.01f, 0.01f, 3.05f},
-                      PoseCase{"hero/actionMenu", 0.1f, -0.01f, 0.02f, 3.05f}, PoseCase{"hero/downNormal", 0.5f, -0.03f, 0.05f, 1.4f},
-                      PoseCase{"hero/downMagnet", 0.5f, -0.03f, 0.05f, 1.4f}, PoseCase{"hero/downSkis", 0.5f, -0.03f, 0.05f, 1.4f},
-                      PoseCase{"hero/downSkisMagnet", 0.5f, -0.03f, 0.05f, 1.4f}, PoseCase{"hero/dieFront", 1.0f, -0.05f, 0.15f, 1.4f},
-                      PoseCase{"hero/dieBack", 1.0f, -0.05f, 0.15f, 1.4f}));
+INSTANTIATE_TEST_SUITE_P(Clips, FigurePose,
+                         ::testing::Values(PoseCase{"hero/runNormal", 0.0f, -0.03f, 0.12f, 3.2f},
+                                           PoseCase{"hero/runNormal", 0.3f, -0.03f, 0.12f, 3.2f},
+                                           PoseCase{"hero/runNormal", 0.6f, -0.03f, 0.12f, 3.2f},
+                                           PoseCase{"hero/idleMenu", 0.5f, -0.01f, 0.01f, 3.05f},
+                                           PoseCase{"hero/actionMenu", 0.1f, -0.01f, 0.02f, 3.05f},
+                                           PoseCase{"hero/downNormal", 0.5f, -0.03f, 0.05f, 1.4f},
+                                           PoseCase{"hero/downMagnet", 0.5f, -0.03f, 0.05f, 1.4f},
+                                           PoseCase{"hero/downSkis", 0.5f, -0.03f, 0.05f, 1.4f},
+                                           PoseCase{"hero/downSkisMagnet", 0.5f, -0.03f, 0.05f, 1.4f},
+                                           PoseCase{"hero/dieFront", 1.0f, -0.05f, 0.15f, 1.4f},
+                                           PoseCase{"hero/dieBack", 1.0f, -0.05f, 0.15f, 1.4f}));
 
 }  // namespace
 }  // namespace tb::testing

@@ -67,10 +67,11 @@ INSTANTIATE_TEST_SUITE_P(
 // reaches down to street level.
 INSTANTIATE_TEST_SUITE_P(
     Track, StandingModel,
-    ::testing::Values(StandingCase{"trackLane", {4.9f, 5.0f}, {-kEps, kEps}, {9.99f, 10.0f}, {-1.0f - kEps, -1.0f + kEps}},
-                      StandingCase{"roadLane", {4.9f, 5.0f}, {-kEps, kEps}, {9.99f, 10.0f}, {-1.0f - kEps, -0.2f}},
-                      StandingCase{"rails", {1.6f, 1.8f}, {-kEps, kEps}, {9.99f, 10.0f}, {-0.5f, -0.1f}},
-                      StandingCase{"pavement", {2.5f, 2.5f}, {0.15f, 0.25f}, {9.99f, 10.0f}, {-1.0f - kEps, -0.2f}}),
+    ::testing::Values(
+        StandingCase{"trackLane", {4.9f, 5.0f}, {-kEps, kEps}, {9.99f, 10.0f}, {-1.0f - kEps, -1.0f + kEps}},
+        StandingCase{"roadLane", {4.9f, 5.0f}, {-kEps, kEps}, {9.99f, 10.0f}, {-1.0f - kEps, -0.2f}},
+        StandingCase{"rails", {1.6f, 1.8f}, {-kEps, kEps}, {9.99f, 10.0f}, {-0.5f, -0.1f}},
+        StandingCase{"pavement", {2.5f, 2.5f}, {0.15f, 0.25f}, {9.99f, 10.0f}, {-1.0f - kEps, -0.2f}}),
     [](const auto& info) { return std::string(info.param.mesh); });
 
 // Pick-ups float at their centre height, so they are centred on the origin; each fits the 2-unit
@@ -115,9 +116,11 @@ std::vector<PickupCase> Pickups() {
         {"balloon"},
         {"parasol"},
     };
-    for (int i = 1; i <= 6; ++i) c.push_back({"hoverboard00" + std::to_string(i), {2, 2, 2.01f}, {0, 0, 1.95f}});
+    for (int i = 1; i <= 6; ++i)
+        c.push_back({"hoverboard00" + std::to_string(i), {2, 2, 2.01f}, {0, 0, 1.95f}});
     // Challenge letters: 2.0 tall and 0.5 deep.
-    for (char l = 'A'; l <= 'Z'; ++l) c.push_back({std::string("letter") + l, {2.0f, 2.0f, 0.5f}, {0.8f, 2.0f, 0.5f}});
+    for (char l = 'A'; l <= 'Z'; ++l)
+        c.push_back({std::string("letter") + l, {2.0f, 2.0f, 0.5f}, {0.8f, 2.0f, 0.5f}});
     return c;
 }
 
@@ -139,7 +142,8 @@ TEST_F(AssetEngineTest, RollUnderBarrierLeavesItsLaneOpenBelowTheBoard) {
 // Scenery and building blocks exist and load; buildings stand beside the track, 12 to 40 tall,
 // reaching over the pavement at most.
 TEST_F(AssetEngineTest, SceneryLoadsAndStaysOffTheTrack) {
-    for (const char* name : {"bevelBox", "bevelCylinder", "bevelWedge", "sleeper", "fence", "tree", "lampPost", "shoe"}) {
+    for (const char* name :
+         {"bevelBox", "bevelCylinder", "bevelWedge", "sleeper", "fence", "tree", "lampPost", "shoe"}) {
         EXPECT_TRUE(MeshLibrary::Get(*engine, name)) << name;
     }
     for (const char* name : {"building001", "building002", "building003", "building004"}) {

@@ -44,17 +44,54 @@ struct SolidCase {
 TEST(Generator, SolidsFaceOutwardsUnderEveryPlacement) {
     const Rgb c = palette::Cloud;
     const SolidCase solids[] = {
-        {"box", [&](MeshBuilder& m) { Box(m, {0.3f, 0.2f, 0.1f}, {2, 1, 3}, c); }, 6},
-        {"bevelled box", [&](MeshBuilder& m) { Box(m, {0, 0, 0}, {2, 1, 3}, c, 0.1f); }, 0},
-        {"tapered box", [&](MeshBuilder& m) { TaperedBox(m, 0, 1, {1, 1}, {0.5f, 0.6f}, BoxColors::All(c), 0.05f); }, 0},
-        {"cylinder", [&](MeshBuilder& m) { Cylinder(m, {0, 0, 0}, 0.5f, 2, 24, c, c, 0.05f, c); }, 0},
-        {"sphere", [&](MeshBuilder& m) { Sphere(m, {1, 0, 0}, 1, 12, 8, c); }, 0},
-        {"extrusion", [&](MeshBuilder& m) { Extrude(m, {{0, 0}, {1, 0}, {1, 2}, {0, 2}}, 0, 0.5f, c, c); }, 1},
-        {"bevelled extrusion", [&](MeshBuilder& m) { Extrude(m, Circle(0.6f, 14), -0.1f, 0.1f, c, c, 0.05f); }, 0},
+        {"box",
+         [&](MeshBuilder& m) {
+             Box(m, {0.3f, 0.2f, 0.1f}, {2, 1, 3}, c);
+         },
+         6},
+        {"bevelled box",
+         [&](MeshBuilder& m) {
+             Box(m, {0, 0, 0}, {2, 1, 3}, c, 0.1f);
+         },
+         0},
+        {"tapered box",
+         [&](MeshBuilder& m) {
+             TaperedBox(m, 0, 1, {1, 1}, {0.5f, 0.6f}, BoxColors::All(c), 0.05f);
+         },
+         0},
+        {"cylinder",
+         [&](MeshBuilder& m) {
+             Cylinder(m, {0, 0, 0}, 0.5f, 2, 24, c, c, 0.05f, c);
+         },
+         0},
+        {"sphere",
+         [&](MeshBuilder& m) {
+             Sphere(m, {1, 0, 0}, 1, 12, 8, c);
+         },
+         0},
+        {"extrusion",
+         [&](MeshBuilder& m) {
+             Extrude(m, {{0, 0}, {1, 0}, {1, 2}, {0, 2}}, 0, 0.5f, c, c);
+         },
+         1},
+        {"bevelled extrusion",
+         [&](MeshBuilder& m) { Extrude(m, Circle(0.6f, 14), -0.1f, 0.1f, c, c, 0.05f); }, 0},
         {"star", [&](MeshBuilder& m) { ExtrudeStar(m, StarOutline(1, 0.4f, 5), 0, 0.2f, c, c); }, 0},
-        {"arc", [&](MeshBuilder& m) { Arc(m, {0, 0}, 0.5f, 1, 0, 180, 6, 0, 0.3f, c, c, 0.03f); }, 0},
-        {"wedge", [&](MeshBuilder& m) { Wedge(m, {0, 0, 0}, {4, 6, 16}, c, c); }, 192},
-        {"letter", [&](MeshBuilder& m) { AddGlyph(m, *GlyphFor('R'), 0.4f, {0, 0}, 0, 0.5f, c, c); }, 0},
+        {"arc",
+         [&](MeshBuilder& m) {
+             Arc(m, {0, 0}, 0.5f, 1, 0, 180, 6, 0, 0.3f, c, c, 0.03f);
+         },
+         0},
+        {"wedge",
+         [&](MeshBuilder& m) {
+             Wedge(m, {0, 0, 0}, {4, 6, 16}, c, c);
+         },
+         192},
+        {"letter",
+         [&](MeshBuilder& m) {
+             AddGlyph(m, *GlyphFor('R'), 0.4f, {0, 0}, 0, 0.5f, c, c);
+         },
+         0},
     };
     const Affine placements[] = {Affine{}, Affine::Scale({-1, 1, 1}), Affine::Scale({1, -2, 1}),
                                  Affine::At({3, 1, -2}, {30, 45, 60}) * Affine::Scale({1, 1, -1})};
@@ -69,12 +106,14 @@ TEST(Generator, SolidsFaceOutwardsUnderEveryPlacement) {
             float volume = SignedVolume(m);
             EXPECT_GT(volume, 0) << s.name << " faces inwards under placement " << p;
             if (s.volume > 0) {
-                EXPECT_NEAR(volume, s.volume * std::fabs(placements[p].Determinant()), 1e-3f * s.volume) << s.name;
+                EXPECT_NEAR(volume, s.volume * std::fabs(placements[p].Determinant()), 1e-3f * s.volume)
+                    << s.name;
             }
             const auto& v = m.vertices();
             for (size_t i = 0; i + 2 < m.indices().size(); i += 3) {
                 const MeshVertex& a = v[m.indices()[i]];
-                Vec3 face = Vec3::Cross(v[m.indices()[i + 1]].position - a.position, v[m.indices()[i + 2]].position - a.position);
+                Vec3 face = Vec3::Cross(v[m.indices()[i + 1]].position - a.position,
+                                        v[m.indices()[i + 2]].position - a.position);
                 ASSERT_GT(Vec3::Dot(face, a.normal), 0) << s.name << ": a normal disagrees with its winding";
             }
         }
@@ -153,8 +192,14 @@ TEST_F(GlbFiles, BrokenModelsAreRefusedWithAReason) {
     };
     const Case cases[] = {
         {"an empty part", [](Model& m) { m.PartMesh("Nothing", "Root"); }},
-        {"a part on no bone", [](Model& m) { Box(m.PartMesh("Stray", "Leg"), {}, {1, 1, 1}, palette::Ink); }},
-        {"a bone before its parent", [](Model& m) { m.bones.insert(m.bones.begin(), Bone{"Hand", "Arm", {}}); }},
+        {"a part on no bone",
+         [](Model& m) {
+             Box(m.PartMesh("Stray", "Leg"), {}, {1, 1, 1}, palette::Ink);
+         }},
+        {"a bone before its parent",
+         [](Model& m) {
+             m.bones.insert(m.bones.begin(), Bone{"Hand", "Arm", {}});
+         }},
     };
     for (const Case& c : cases) {
         Model model = SmallFigure();

@@ -12,7 +12,8 @@ namespace {
 
 std::string Obstacle(float z, const std::string& fields) {
     return R"({"name": "Obstacle", "position": [0, 0, )" + std::to_string(z) +
-           R"(], "components": [{"type": "BarrierController")" + (fields.empty() ? "" : ", " + fields) + "}]}";
+           R"(], "components": [{"type": "BarrierController")" + (fields.empty() ? "" : ", " + fields) +
+           "}]}";
 }
 
 TEST_F(ObstacleTest, PlacementHidesByTutorialStatusRangeAndFlight) {
@@ -32,8 +33,10 @@ TEST_F(ObstacleTest, PlacementHidesByTutorialStatusRangeAndFlight) {
         {"the start hides it close", StatusGame::start, false, false, false, false, 2, 20, false},
         {"a flight hides it close", StatusGame::flyScene, false, false, false, false, 2, 20, false},
         {"a flight shows it far", StatusGame::flyScene, false, false, false, false, 2, 40, true},
-        {"the effect without the bonus road hides", StatusGame::bonusEffect, false, false, false, false, 2, 20, false},
-        {"the effect on the bonus road shows", StatusGame::bonusEffect, false, false, false, true, 2, 20, true},
+        {"the effect without the bonus road hides", StatusGame::bonusEffect, false, false, false, false, 2,
+         20, false},
+        {"the effect on the bonus road shows", StatusGame::bonusEffect, false, false, false, true, 2, 20,
+         true},
         {"paused", StatusGame::pause, false, false, false, false, 2, 200, false},
         {"over", StatusGame::over, false, false, false, false, 2, 200, false},
         {"stopped", StatusGame::stop, false, false, false, false, 2, 200, false},
@@ -140,7 +143,9 @@ TEST_F(ObstacleTest, ItDrivesOnlyInRangeDuringTheRunAndHidesBehindTheHero) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Load("[" + Obstacle(c.z, R"("lengthBarrier": 12, "speedMove": -0.2, "farMoreHide": 3, "distancePlay": -100)") +
+        Load("[" +
+             Obstacle(c.z,
+                      R"("lengthBarrier": 12, "speedMove": -0.2, "farMoreHide": 3, "distancePlay": -100)") +
              "]");
         BarrierController* b = Barrier("Obstacle");
         b->startNow = true;
@@ -163,7 +168,8 @@ TEST_F(ObstacleTest, TheHornIsDecidedOnceWhenItReachesItsDistance) {
         {5, 0, 100, false}, {0, 7, 100, false},      {0, 0, 0, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.heroX) + ", " + std::to_string(c.heroY) + ", " + std::to_string(c.percentPlay));
+        SCOPED_TRACE(std::to_string(c.heroX) + ", " + std::to_string(c.heroY) + ", " +
+                     std::to_string(c.percentPlay));
         // 0.2 a step at speed 1: at z 70.3 it reaches 70 on the second step.
         Load(R"([{"name": "Train", "position": [0, 0, 70.3], "components": [{"type": "BarrierController",
                   "lengthBarrier": 22, "speedMove": -0.2, "listLights": "Train/Lights", "percentPlay": )" +

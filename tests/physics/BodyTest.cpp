@@ -89,7 +89,8 @@ TEST_F(PhysicsTest, CodeMovingAnInterpolatedBodyTeleportsItInFramesWithAndWithou
 }
 
 TEST_F(PhysicsTest, VelocityChangeSleepAndWake) {
-    LoadScene(R"([{"name": "Hero", "position": [0, 10, 0], "components": [{"type": "Rigidbody"}, {"type": "BoxCollider"}]},
+    LoadScene(
+        R"([{"name": "Hero", "position": [0, 10, 0], "components": [{"type": "Rigidbody"}, {"type": "BoxCollider"}]},
                   {"name": "Chunk", "position": [5, 10, 0], "components": [{"type": "Rigidbody", "isKinematic": true}, {"type": "BoxCollider"}]}])");
     Rigidbody& hero = Get<Rigidbody>("Hero");
     Steps(5);
@@ -120,7 +121,8 @@ TEST_F(PhysicsTest, VelocityChangeSleepAndWake) {
 
 TEST_F(PhysicsTest, RemovingTheRigidbodyLeavesAStaticCollider) {
     // A menu preview: the hero loses its body and simply stands; others still bump into it.
-    LoadScene(R"([{"name": "Hero", "position": [0, 5, 0], "components": [{"type": "Rigidbody"}, {"type": "BoxCollider"}]},
+    LoadScene(
+        R"([{"name": "Hero", "position": [0, 5, 0], "components": [{"type": "Rigidbody"}, {"type": "BoxCollider"}]},
                   {"name": "Ball", "position": [0, 8, 0], "components": [{"type": "Rigidbody"}, {"type": "SphereCollider"},
                                                                          {"type": "ContactRecorder"}]}])");
     Steps(5);
@@ -135,7 +137,8 @@ TEST_F(PhysicsTest, RemovingTheRigidbodyLeavesAStaticCollider) {
 
 TEST_F(PhysicsTest, BadMassIsLoggedAndTheBodyStillFalls) {
     int errors = Log::ErrorCount();
-    LoadScene(R"([{"name": "Hero", "position": [0, 5, 0], "components": [{"type": "Rigidbody", "mass": 0}, {"type": "BoxCollider"}]}])");
+    LoadScene(
+        R"([{"name": "Hero", "position": [0, 5, 0], "components": [{"type": "Rigidbody", "mass": 0}, {"type": "BoxCollider"}]}])");
     EXPECT_EQ(Log::ErrorCount(), errors + 1);
     EXPECT_EQ(Get<Rigidbody>("Hero").mass(), 1.0f);
     Steps(10);

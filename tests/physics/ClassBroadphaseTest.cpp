@@ -3,6 +3,7 @@
 // differ and that the filter takes. Boxes drift as the track does, jitter, come and go, and once
 // spread along another axis.
 
+#include <btBulletCollisionCommon.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,8 +12,6 @@
 #include <set>
 #include <utility>
 #include <vector>
-
-#include <btBulletCollisionCommon.h>
 
 #include "platform/physics/ClassBroadphase.h"
 
@@ -49,8 +48,8 @@ protected:
 
     bool Rule(int a, int b) const {
         if (a > b) std::swap(a, b);
-        if (a == 0) return true;                    // pairs with anything
-        if (a == 1 && b == 1) return oneWithOne;    // switched on halfway
+        if (a == 0) return true;                  // pairs with anything
+        if (a == 1 && b == 1) return oneWithOne;  // switched on halfway
         return (a == 1 && b == 2) || (a == 2 && b == 3) || (a == 3 && b == 3);
     }
 
@@ -61,7 +60,8 @@ protected:
         box.object->setUserIndex2(static_cast<int>(rng() % 4) - 1);  // -1: no owner
         box.lo = centre - half;
         box.hi = centre + half;
-        box.proxy = broadphase.createProxy(box.lo, box.hi, BOX_SHAPE_PROXYTYPE, box.object.get(), 1, -1, nullptr);
+        box.proxy =
+            broadphase.createProxy(box.lo, box.hi, BOX_SHAPE_PROXYTYPE, box.object.get(), 1, -1, nullptr);
         boxes.push_back(std::move(box));
     }
     void Remove(size_t i) {

@@ -100,7 +100,8 @@ TEST_P(SideContactTest, ContactPointsLieOnTheFaceThatHit) {
 
 INSTANTIATE_TEST_SUITE_P(Sides, SideContactTest,
                          ::testing::Values(SideCase{"Right", {4, 0, 0}, 0}, SideCase{"Left", {-4, 0, 0}, 0},
-                                           SideCase{"FrontTurned", {0, 0, 4}, 90}, SideCase{"BackTurned", {0, 0, -4}, 180},
+                                           SideCase{"FrontTurned", {0, 0, 4}, 90},
+                                           SideCase{"BackTurned", {0, 0, -4}, 180},
                                            SideCase{"Below", {0, -4, 0}, 30}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -120,7 +121,8 @@ TEST_P(TriggerTest, ABodyPassingATriggerEntersAndExitsOnBothObjects) {
                                                               {"type": "ContactRecorder"}]},
         {"name": "Runner", "components": [{"type": "BoxCollider"}, {"type": "ContactRecorder"}, )") +
               c.runnerBody + "]}]");
-    if (auto* rb = Object("Runner").GetComponent<Rigidbody>(); rb && !rb->isKinematic()) rb->SetVelocity({0, 0, 5});
+    if (auto* rb = Object("Runner").GetComponent<Rigidbody>(); rb && !rb->isKinematic())
+        rb->SetVelocity({0, 0, 5});
     Steps(60);  // 6 units: through the coin and out
     if (c.events) {
         EXPECT_THAT(TakeLog(), ElementsAre("Coin.TriggerEnter:Runner", "Runner.TriggerEnter:Coin",
@@ -137,7 +139,10 @@ INSTANTIATE_TEST_SUITE_P(
     Bodies, TriggerTest,
     ::testing::Values(
         TriggerCase{"Dynamic", R"({"type": "Rigidbody", "useGravity": false})", true},
-        TriggerCase{"Kinematic", R"({"type": "Rigidbody", "isKinematic": true}, {"type": "StepMover", "velocity": [0, 0, 5]})", true},
+        TriggerCase{
+            "Kinematic",
+            R"({"type": "Rigidbody", "isKinematic": true}, {"type": "StepMover", "velocity": [0, 0, 5]})",
+            true},
         TriggerCase{"NoBody", R"({"type": "StepMover", "velocity": [0, 0, 5]})", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -153,7 +158,8 @@ class LeaveTest : public PhysicsTest, public ::testing::WithParamInterface<Leave
 
 TEST_P(LeaveTest, ColliderThatLeavesEndsItsContactsOnce) {
     const LeaveCase& c = GetParam();
-    LoadScene(R"([{"name": "Floor", "components": [{"type": "BoxCollider", "size": [10, 1, 10]}, {"type": "ContactRecorder"}]},
+    LoadScene(
+        R"([{"name": "Floor", "components": [{"type": "BoxCollider", "size": [10, 1, 10]}, {"type": "ContactRecorder"}]},
                   {"name": "Box", "position": [0, 1, 0], "components": [{"type": "Rigidbody"}, {"type": "BoxCollider"},
                                                                        {"type": "ContactRecorder"}]}])");
     // Long enough for the box to fall asleep: whatever ends its support must wake it.
@@ -177,18 +183,28 @@ TEST_P(LeaveTest, ColliderThatLeavesEndsItsContactsOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, LeaveTest,
-    ::testing::Values(
-        LeaveCase{"FloorDeactivated", [](Engine&, GameObject& f, GameObject&) { f.SetActive(false); },
-                  {"Box.CollisionExit:Floor"}, true},
-        LeaveCase{"FloorColliderDisabled",
-                  [](Engine&, GameObject& f, GameObject&) { f.GetComponent<BoxCollider>()->SetEnabled(false); },
-                  {"Floor.CollisionExit:Box", "Box.CollisionExit:Floor"}, true},
-        LeaveCase{"FloorDestroyed", [](Engine& e, GameObject& f, GameObject&) { e.Destroy(&f); },
-                  {"Box.CollisionExit:Floor"}, true},
-        LeaveCase{"FloorDestroyedAtOnce", [](Engine& e, GameObject& f, GameObject&) { e.DestroyImmediate(&f); },
-                  {"Box.CollisionExit:Floor"}, true},
-        LeaveCase{"BoxDeactivated", [](Engine&, GameObject&, GameObject& b) { b.SetActive(false); },
-                  {"Floor.CollisionExit:Box"}, false}),
+    ::testing::Values(LeaveCase{"FloorDeactivated",
+                                [](Engine&, GameObject& f, GameObject&) { f.SetActive(false); },
+                                {"Box.CollisionExit:Floor"},
+                                true},
+                      LeaveCase{"FloorColliderDisabled",
+                                [](Engine&, GameObject& f, GameObject&) {
+                                    f.GetComponent<BoxCollider>()->SetEnabled(false);
+                                },
+                                {"Floor.CollisionExit:Box", "Box.CollisionExit:Floor"},
+                                true},
+                      LeaveCase{"FloorDestroyed",
+                                [](Engine& e, GameObject& f, GameObject&) { e.Destroy(&f); },
+                                {"Box.CollisionExit:Floor"},
+                                true},
+                      LeaveCase{"FloorDestroyedAtOnce",
+                                [](Engine& e, GameObject& f, GameObject&) { e.DestroyImmediate(&f); },
+                                {"Box.CollisionExit:Floor"},
+                                true},
+                      LeaveCase{"BoxDeactivated",
+                                [](Engine&, GameObject&, GameObject& b) { b.SetActive(false); },
+                                {"Floor.CollisionExit:Box"},
+                                false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, CoinHiddenByThePickUpHookEndsOnceWithoutStaleHooks) {
@@ -212,7 +228,8 @@ TEST_F(PhysicsTest, CoinHiddenByThePickUpHookEndsOnceWithoutStaleHooks) {
 TEST_F(PhysicsTest, IgnoredLayerPairsPassThroughAndEndTouchingPairs) {
     const int hero = engine.layers().NameToLayer("Hero");
     const int terrain = engine.layers().NameToLayer("Terrain");
-    LoadScene(R"([{"name": "Floor", "layer": "Terrain", "components": [{"type": "BoxCollider", "size": [10, 1, 10]}]},
+    LoadScene(
+        R"([{"name": "Floor", "layer": "Terrain", "components": [{"type": "BoxCollider", "size": [10, 1, 10]}]},
                   {"name": "Box", "layer": "Hero", "position": [0, 1, 0],
                    "components": [{"type": "Rigidbody", "freezeRotation": true}, {"type": "BoxCollider"}, {"type": "ContactRecorder"}]}])");
     Steps(5);
@@ -289,7 +306,8 @@ std::vector<std::string> RunTumblingScene() {
             Vec3 p = t.position();
             Quat q = t.rotation();
             char line[200];
-            std::snprintf(line, sizeof line, "%s %a %a %a %a %a %a %a", name, p.x, p.y, p.z, q.x, q.y, q.z, q.w);
+            std::snprintf(line, sizeof line, "%s %a %a %a %a %a %a %a", name, p.x, p.y, p.z, q.x, q.y, q.z,
+                          q.w);
             trace.emplace_back(line);
         }
     }
@@ -301,7 +319,9 @@ TEST(PhysicsDeterminismTest, SameInputsGiveTheSameResults) {
     Log::SetQuiet(true);
     std::vector<std::string> first = RunTumblingScene();
     std::vector<std::string> second = RunTumblingScene();
-    EXPECT_GT(std::count_if(first.begin(), first.end(), [](const std::string& s) { return s.find("Enter") != std::string::npos; }), 2);
+    EXPECT_GT(std::count_if(first.begin(), first.end(),
+                            [](const std::string& s) { return s.find("Enter") != std::string::npos; }),
+              2);
     EXPECT_EQ(first, second);
     Log::SetQuiet(false);
 }

@@ -50,7 +50,9 @@ private:
 class StepMover : public Component {
 public:
     Vec3 velocity;
-    void FixedUpdate() override { transform().SetPosition(transform().position() + velocity * Time::fixedDeltaTime()); }
+    void FixedUpdate() override {
+        transform().SetPosition(transform().position() + velocity * Time::fixedDeltaTime());
+    }
     static void Describe(TypeDescriber<StepMover>& d) { d.Field("velocity", &StepMover::velocity); }
 };
 

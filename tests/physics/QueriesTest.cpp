@@ -55,7 +55,8 @@ TEST_P(RaycastTest, NearestSolidHit) {
     ASSERT_TRUE(found);
     EXPECT_EQ(hit.gameObject()->name, c.expected);
     EXPECT_NEAR(hit.point.y, c.pointY, 1e-4f);
-    EXPECT_NEAR(hit.distance, std::fabs(c.origin.y - c.pointY) * c.direction.Length() / std::fabs(c.direction.y), 1e-4f);
+    EXPECT_NEAR(hit.distance,
+                std::fabs(c.origin.y - c.pointY) * c.direction.Length() / std::fabs(c.direction.y), 1e-4f);
     EXPECT_NEAR(hit.normal.y, c.direction.y < 0 ? 1.0f : -1.0f, 1e-4f);
 }
 
@@ -66,14 +67,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RayCase{"HitsTheCasterWithoutIgnore", {0, 8, 0}, {0, -1, 0}, kUnlimited, {}, false, "Box", 6.5f},
         RayCase{"SkipsTheCastersOwnCollider", {0, 8, 0}, {0, -1, 0}, kUnlimited, {}, true, "Bus", 4.5f},
-        RayCase{"StartingInsideMissesThatCollider", {0, 6, 0}, {0, -2, 0}, kUnlimited, {}, false, "Bus", 4.5f},
+        RayCase{
+            "StartingInsideMissesThatCollider", {0, 6, 0}, {0, -2, 0}, kUnlimited, {}, false, "Bus", 4.5f},
         RayCase{"SkipsTriggers", {0, 3.2f, 0}, {0, -1, 0}, kUnlimited, {}, false, "Floor", 0.5f},
-        RayCase{"HonoursTheMask", {0, 8, 0}, {0, -1, 0}, kUnlimited, {"Terrain", "Items"}, false, "Floor", 0.5f},
+        RayCase{
+            "HonoursTheMask", {0, 8, 0}, {0, -1, 0}, kUnlimited, {"Terrain", "Items"}, false, "Floor", 0.5f},
         RayCase{"MaskWithNothingOnIt", {0, 8, 0}, {0, -1, 0}, kUnlimited, {"Water"}, false, nullptr, 0},
         RayCase{"StopsAtMaxDistance", {0, 3.2f, 0}, {0, -1, 0}, 2.6f, {}, false, nullptr, 0},
         RayCase{"ReachesAtMaxDistance", {0, 3.2f, 0}, {0, -1, 0}, 2.8f, {}, false, "Floor", 0.5f},
         RayCase{"UpwardsFromBelowTheBus", {0, 3, 0}, {0, 3, 0}, kUnlimited, {}, false, "Bus", 3.5f},
-        RayCase{"FarAwayStillPrecise", {0, 300, 0}, {0, -1, 0}, kUnlimited, {"Terrain"}, false, "Floor", 0.5f},
+        RayCase{
+            "FarAwayStillPrecise", {0, 300, 0}, {0, -1, 0}, kUnlimited, {"Terrain"}, false, "Floor", 0.5f},
         RayCase{"ZeroDirection", {0, 8, 0}, {0, 0, 0}, kUnlimited, {}, false, nullptr, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -152,19 +156,32 @@ INSTANTIATE_TEST_SUITE_P(
         BoundsCase{"TurnedScaledBox",
                    R"({"name": "X", "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 1, 1],
                        "components": [{"type": "BoxCollider", "size": [1, 2, 4], "center": [0, 0, 1]}]})",
-                   {2, 2, 3}, {2, 1, 1}},
+                   {2, 2, 3},
+                   {2, 1, 1}},
         BoundsCase{"SphereTakesTheLargestScale",
-                   R"({"name": "X", "scale": [1, 3, 2], "components": [{"type": "SphereCollider"}]})", {0, 0, 0}, {1.5f, 1.5f, 1.5f}},
-        BoundsCase{"CapsuleAlongZ",
-                   R"({"name": "X", "components": [{"type": "CapsuleCollider", "height": 4, "direction": "z"}]})", {0, 0, 0}, {0.5f, 0.5f, 2}},
-        BoundsCase{"CapsuleNeverShorterThanWide",
-                   R"({"name": "X", "components": [{"type": "CapsuleCollider", "radius": 1, "height": 1, "direction": 0}]})", {0, 0, 0}, {1, 1, 1}},
-        BoundsCase{"WedgeFillsItsBox",
-                   R"({"name": "X", "position": [0, 1, 0], "components": [{"type": "WedgeCollider", "size": [2, 2, 4]}]})", {0, 1, 0}, {1, 1, 2}},
+                   R"({"name": "X", "scale": [1, 3, 2], "components": [{"type": "SphereCollider"}]})",
+                   {0, 0, 0},
+                   {1.5f, 1.5f, 1.5f}},
+        BoundsCase{
+            "CapsuleAlongZ",
+            R"({"name": "X", "components": [{"type": "CapsuleCollider", "height": 4, "direction": "z"}]})",
+            {0, 0, 0},
+            {0.5f, 0.5f, 2}},
+        BoundsCase{
+            "CapsuleNeverShorterThanWide",
+            R"({"name": "X", "components": [{"type": "CapsuleCollider", "radius": 1, "height": 1, "direction": 0}]})",
+            {0, 0, 0},
+            {1, 1, 1}},
+        BoundsCase{
+            "WedgeFillsItsBox",
+            R"({"name": "X", "position": [0, 1, 0], "components": [{"type": "WedgeCollider", "size": [2, 2, 4]}]})",
+            {0, 1, 0},
+            {1, 1, 2}},
         BoundsCase{"HullOnAChild",
                    R"({"name": "P", "position": [5, 0, 0], "children": [{"name": "X", "position": [0, 1, 0],
                        "components": [{"type": "ConvexHullCollider", "points": [[0, 0, 0], [1, 0, 0], [0, 2, 0], [0, 0, 3]]}]}]})",
-                   {5.5f, 2, 1.5f}, {0.5f, 1, 1.5f}}),
+                   {5.5f, 2, 1.5f},
+                   {0.5f, 1, 1.5f}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // What a game component holds: a mask by layer names, and a collider by reference.
@@ -172,12 +189,15 @@ class ProbeSettings : public Component {
 public:
     LayerMask mask;
     Handle<Collider> target;
-    static void Describe(TypeDescriber<ProbeSettings>& d) { d.Field("mask", &ProbeSettings::mask).Field("target", &ProbeSettings::target); }
+    static void Describe(TypeDescriber<ProbeSettings>& d) {
+        d.Field("mask", &ProbeSettings::mask).Field("target", &ProbeSettings::target);
+    }
 };
 TB_COMPONENT(ProbeSettings)
 
 TEST_F(PhysicsTest, SceneDataNamesLayerMasksAndColliders) {
-    LoadScene(R"([{"name": "Probe", "components": [{"type": "ProbeSettings", "mask": ["Terrain", "Barrier"], "target": "Hero/Box"}]},
+    LoadScene(
+        R"([{"name": "Probe", "components": [{"type": "ProbeSettings", "mask": ["Terrain", "Barrier"], "target": "Hero/Box"}]},
                   {"name": "Hero", "children": [{"name": "Box", "components": [{"type": "CapsuleCollider"}]}]}])");
     ProbeSettings& p = Get<ProbeSettings>("Probe");
     EXPECT_EQ(p.mask, LayerMask::Named(engine.layers(), {"Terrain", "Barrier"}));
@@ -185,7 +205,8 @@ TEST_F(PhysicsTest, SceneDataNamesLayerMasksAndColliders) {
     EXPECT_EQ(p.type().WriteFields(p)["mask"], Json::parse(R"(["Terrain", "Barrier"])"));
 
     int errors = Log::ErrorCount();
-    LoadScene(R"([{"name": "Probe", "components": [{"type": "ProbeSettings", "mask": ["Terrain", "Nowhere"]}]}])");
+    LoadScene(
+        R"([{"name": "Probe", "components": [{"type": "ProbeSettings", "mask": ["Terrain", "Nowhere"]}]}])");
     EXPECT_EQ(Log::ErrorCount(), errors + 1);
     EXPECT_EQ(Get<ProbeSettings>("Probe").mask, LayerMask::Named(engine.layers(), {"Terrain"}));
     LoadScene(R"([{"name": "Probe", "components": [{"type": "ProbeSettings", "mask": 5}]}])");

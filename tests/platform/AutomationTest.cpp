@@ -34,7 +34,8 @@ TEST(ScriptTest, BadLinesAreReportedWithTheirLineNumber) {
 
 TEST(ScriptTest, CommandsAreSortedByTimeKeepingLineOrder) {
     std::string error;
-    auto s = ParseScript("at 2 quit\nat 1 key left\r\nat 1 dump a.json\nat 0.5 drag 0 0 10 10 0.2\n", "s", error);
+    auto s =
+        ParseScript("at 2 quit\nat 1 key left\r\nat 1 dump a.json\nat 0.5 drag 0 0 10 10 0.2\n", "s", error);
     ASSERT_TRUE(s) << error;
     ASSERT_EQ(s->commands.size(), 4u);
     EXPECT_EQ(s->commands[0].verb, "drag");
@@ -92,18 +93,19 @@ TEST(HeadlessRunnerTest, RunsForTenSecondsAndWritesValidJson) {
     auto dir = std::filesystem::temp_directory_path() / ("tb-headless-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::string out = (dir / "out.json").string();
-    std::string cmd = std::string(TB_BIN_DIR) + "/trundlebolt --headless --seconds 10 --prefs " + dir.string() +
-                      " --dump-state " + out + " 2>/dev/null";
+    std::string cmd = std::string(TB_BIN_DIR) + "/trundlebolt --headless --seconds 10 --prefs " +
+                      dir.string() + " --dump-state " + out + " 2>/dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     Json d = Json::parse(ReadFile(out));
     EXPECT_EQ(d["frame"], 600);
     EXPECT_TRUE(d.contains("scene"));
 
     std::ofstream(dir / "bad.txt") << "at 0 tap 1 2\nat 1 hop\n";
-    std::string bad = std::string(TB_BIN_DIR) + "/trundlebolt --headless --prefs " + dir.string() + " --script " +
-                      (dir / "bad.txt").string() + " 2>" + (dir / "err.txt").string();
+    std::string bad = std::string(TB_BIN_DIR) + "/trundlebolt --headless --prefs " + dir.string() +
+                      " --script " + (dir / "bad.txt").string() + " 2>" + (dir / "err.txt").string();
     EXPECT_NE(std::system(bad.c_str()), 0);
-    EXPECT_NE(ReadFile((dir / "err.txt").string()).find("bad.txt:2: unknown command 'hop'"), std::string::npos);
+    EXPECT_NE(ReadFile((dir / "err.txt").string()).find("bad.txt:2: unknown command 'hop'"),
+              std::string::npos);
     std::filesystem::remove_all(dir);
 }
 

@@ -37,7 +37,7 @@ TEST(RandomTest, FloatRangeStaysInsideBothEndsAndTheSeedRepeats) {
 }
 
 TEST(RoundingTest, HalvesGoToTheEvenNeighbour) {
-    const std::pair<double, int> cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2},
+    const std::pair<double, int> cases[] = {{0.5, 0},    {1.5, 2},    {2.5, 2},   {-0.5, 0}, {-1.5, -2},
                                             {2.4999, 2}, {2.5001, 3}, {-2.6, -3}, {7, 7}};
     for (auto [in, out] : cases) EXPECT_EQ(RoundToInt(in), out) << in;
     EXPECT_EQ(RoundToInt(1e20), INT32_MAX);

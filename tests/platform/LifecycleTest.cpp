@@ -12,11 +12,13 @@ TEST_F(EngineTest, EveryObjectOfASceneWakesBeforeAnyStarts) {
         {"name": "A", "components": [{"type": "Recorder"}]},
         {"name": "B", "components": [{"type": "Recorder"}], "children": [
             {"name": "C", "components": [{"type": "Recorder"}]}]}]})");
-    EXPECT_THAT(TakeLog(), ElementsAre("A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "C.Awake", "C.OnEnable"));
+    EXPECT_THAT(TakeLog(),
+                ElementsAre("A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "C.Awake", "C.OnEnable"));
     Frames(1);
     auto log = TakeLog();
     ASSERT_GE(log.size(), 6u);
-    EXPECT_THAT(std::vector<std::string>(log.begin(), log.begin() + 3), ElementsAre("A.Start", "B.Start", "C.Start"));
+    EXPECT_THAT(std::vector<std::string>(log.begin(), log.begin() + 3),
+                ElementsAre("A.Start", "B.Start", "C.Start"));
     // Creation order everywhere; at 1/60 s the first frame has no fixed step yet.
     EXPECT_THAT(Only(log, ".Update"), ElementsAre("A.Update", "B.Update", "C.Update"));
     EXPECT_THAT(Only(log, ".LateUpdate"), ElementsAre("A.LateUpdate", "B.LateUpdate", "C.LateUpdate"));

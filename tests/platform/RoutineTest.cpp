@@ -59,8 +59,10 @@ TEST_F(RoutineTest, RunsToItsFirstWaitAtOnceThenResumesWhenEachWaitEnds) {
 TEST_F(RoutineTest, ScaledWaitFreezesAtTimeScaleZeroButRealtimeWaitRuns) {
     Steps scaled, real;
     auto make = [](Steps& s, bool realtime) -> Routine {
-        if (realtime) co_await WaitSecondsRealtime(0.25f);
-        else co_await WaitSeconds(0.25f);
+        if (realtime)
+            co_await WaitSecondsRealtime(0.25f);
+        else
+            co_await WaitSeconds(0.25f);
         s.seen.push_back("done");
     };
     rec->StartRoutine(make(scaled, false));

@@ -43,7 +43,8 @@ TEST_F(EngineTest, TemplateCopyRemapsInnerReferencesAndKeepsOuterOnes) {
 
     // The active copy woke at once; its inactive child did not.
     auto log = TakeLog();
-    EXPECT_EQ(Only(log, ".Awake"), (std::vector<std::string>{"Coin(Clone).Awake", "Coin(Clone)(Clone).Awake"}));
+    EXPECT_EQ(Only(log, ".Awake"),
+              (std::vector<std::string>{"Coin(Clone).Awake", "Coin(Clone)(Clone).Awake"}));
 }
 
 TEST_F(EngineTest, SceneInstancesOfTemplatesTakeOverrides) {

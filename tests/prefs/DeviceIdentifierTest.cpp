@@ -1,10 +1,9 @@
-#include "platform/prefs/DeviceIdentifier.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "platform/core/Log.h"
+#include "platform/prefs/DeviceIdentifier.h"
 #include "tests/prefs/TempDir.h"
 
 namespace tb {
@@ -27,12 +26,15 @@ protected:
 TEST_F(DeviceIdentifierTest, IsTheApplicationSpecificHashOfTheMachineId) {
     WriteMachineId("0123456789abcdef0123456789abcdef\n");
     EXPECT_EQ(Obtain(), "0d9acf95a00f4f79ae06ea727fc69304");
-    EXPECT_EQ(DeviceIdentifier::FromMachineId("0123456789ABCDEF0123456789ABCDEF"), "0d9acf95a00f4f79ae06ea727fc69304");
-    EXPECT_NE(DeviceIdentifier::FromMachineId("0123456789abcdef0123456789abcdee"), "0d9acf95a00f4f79ae06ea727fc69304");
+    EXPECT_EQ(DeviceIdentifier::FromMachineId("0123456789ABCDEF0123456789ABCDEF"),
+              "0d9acf95a00f4f79ae06ea727fc69304");
+    EXPECT_NE(DeviceIdentifier::FromMachineId("0123456789abcdef0123456789abcdee"),
+              "0d9acf95a00f4f79ae06ea727fc69304");
 }
 
 TEST_F(DeviceIdentifierTest, WithoutAMachineIdARandomIdentifierIsMadeOnceAndKept) {
-    for (const char* machineId : {"", "uninitialized\n", "00000000000000000000000000000000", "0123456789abcdefXYZ"}) {
+    for (const char* machineId :
+         {"", "uninitialized\n", "00000000000000000000000000000000", "0123456789abcdefXYZ"}) {
         TempDir fresh;
         std::ofstream(fresh / "machine-id") << machineId;
         std::string first = DeviceIdentifier::Obtain(fresh / "machine-id", fresh.str());
@@ -42,7 +44,8 @@ TEST_F(DeviceIdentifierTest, WithoutAMachineIdARandomIdentifierIsMadeOnceAndKept
         EXPECT_EQ(DeviceIdentifier::Obtain(fresh / "absent", fresh.str()), first) << machineId;
     }
     TempDir a, b;
-    EXPECT_NE(DeviceIdentifier::Obtain(a / "absent", a.str()), DeviceIdentifier::Obtain(b / "absent", b.str()));
+    EXPECT_NE(DeviceIdentifier::Obtain(a / "absent", a.str()),
+              DeviceIdentifier::Obtain(b / "absent", b.str()));
 }
 
 TEST_F(DeviceIdentifierTest, ADamagedKeptIdentifierIsReplaced) {

@@ -1,11 +1,10 @@
-#include "platform/prefs/PreferenceStore.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "platform/core/Log.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "tests/prefs/TempDir.h"
 
 namespace tb {
@@ -18,9 +17,7 @@ protected:
     PreferenceStoreTest() { Log::SetQuiet(true); }
     ~PreferenceStoreTest() override { Log::SetQuiet(false); }
 
-    std::unique_ptr<PreferenceStore> Open() {
-        return PreferenceStore::Open({dir.str(), dir / "machine-id"});
-    }
+    std::unique_ptr<PreferenceStore> Open() { return PreferenceStore::Open({dir.str(), dir / "machine-id"}); }
 
     TempDir dir;
 };
@@ -89,7 +86,9 @@ TEST_F(PreferenceStoreTest, ADamagedFileIsKeptAsideAndAFreshStoreStarts) {
 
     int kept = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir.str())) {
-        if (entry.path().filename().string().starts_with(std::string(PreferenceStore::kFileName) + ".broken-")) ++kept;
+        if (entry.path().filename().string().starts_with(std::string(PreferenceStore::kFileName) +
+                                                         ".broken-"))
+            ++kept;
     }
     EXPECT_EQ(kept, 1);
 }

@@ -22,7 +22,8 @@ TEST_F(Cameras, MasksViewportsOrderAndReadBackTarget) {
           "material": { "lit": false, "color": [0, 1, 0, 1] } } ] } ] })");
     Draw("cameras");
     EXPECT_EQ(Distance(At(200, 400), {255, 0, 0}), 0) << "the world camera draws only the default layer";
-    EXPECT_EQ(Distance(At(360, 400), {0, 255, 0}), 0) << "the inset camera draws the UI layer in the right half";
+    EXPECT_EQ(Distance(At(360, 400), {0, 255, 0}), 0)
+        << "the inset camera draws the UI layer in the right half";
     EXPECT_EQ(Distance(At(450, 400), {0, 0, 0}), 0) << "and only clears depth there";
     EXPECT_EQ(Distance(At(100, 700), {0, 0, 0}), 0) << "the target camera leaves the screen alone";
 
@@ -32,7 +33,8 @@ TEST_F(Cameras, MasksViewportsOrderAndReadBackTarget) {
     EXPECT_GT(centre.r, 0.99f);
     EXPECT_LT(centre.b, 0.01f);
     EXPECT_GT(corner.b, 0.99f);
-    EXPECT_EQ(TextureLibrary::Get(*engine, "TestStream"), target) << "other scene data finds the target by name";
+    EXPECT_EQ(TextureLibrary::Get(*engine, "TestStream"), target)
+        << "other scene data finds the target by name";
 
     // Switching the world camera off leaves its part of the screen to nothing but the clear.
     Find("World")->GetComponent<Camera>()->SetEnabled(false);

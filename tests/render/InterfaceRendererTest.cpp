@@ -18,24 +18,33 @@ protected:
     }
 };
 
-std::string Element(const std::string& name, float x, float y, float w, float h, const std::string& component) {
-    return R"({ "name": ")" + name + R"(", "components": [ { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0],
-        "pivot": [0, 0], "anchoredPosition": [)" + std::to_string(x) + "," + std::to_string(y) + R"(], "sizeDelta": [)" +
-           std::to_string(w) + "," + std::to_string(h) + "] }, " + component + " ] }";
+std::string Element(const std::string& name, float x, float y, float w, float h,
+                    const std::string& component) {
+    return R"({ "name": ")" + name +
+           R"(", "components": [ { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0],
+        "pivot": [0, 0], "anchoredPosition": [)" +
+           std::to_string(x) + "," + std::to_string(y) + R"(], "sizeDelta": [)" + std::to_string(w) + "," +
+           std::to_string(h) + "] }, " + component + " ] }";
 }
 
 TEST_F(InterfacePage, ImagesFillAndLabelsShowTheirColouredRuns) {
-    LoadScene(R"({ "objects": [
+    LoadScene(
+        R"({ "objects": [
       { "name": "Cam", "components": [ { "type": "Camera", "clearFlags": "solidColor", "backgroundColor": [0, 0, 0, 1] } ] },
       { "name": "Canvas", "components": [ { "type": "Canvas" }, { "type": "RectTransform" } ], "children": [ )" +
-              Element("Panel", 20, 620, 200, 100, R"({ "type": "Image", "color": [0, 0.5, 1, 1] })") + "," +
-              Element("Bar", 20, 560, 200, 40,
-                      R"({ "type": "Image", "color": [1, 0, 0, 1], "imageType": "filled", "fillMethod": "horizontal", "fillAmount": 0.5 })") +
-              "," +
-              Element("Label", 20, 400, 440, 60,
-                      R"({ "type": "Text", "fontSize": 36, "color": [1, 1, 1, 1], "text": "Get <color=#00ff00>FREE</color> keys" })") +
-              "," + Element("Arabic", 20, 320, 440, 60, R"({ "type": "Text", "fontSize": 36, "text": "العربية" })") + "," +
-              Element("Japanese", 20, 240, 440, 60, R"({ "type": "Text", "fontSize": 36, "text": "日本語" })") + R"( ] } ] })");
+        Element("Panel", 20, 620, 200, 100, R"({ "type": "Image", "color": [0, 0.5, 1, 1] })") + "," +
+        Element(
+            "Bar", 20, 560, 200, 40,
+            R"({ "type": "Image", "color": [1, 0, 0, 1], "imageType": "filled", "fillMethod": "horizontal", "fillAmount": 0.5 })") +
+        "," +
+        Element(
+            "Label", 20, 400, 440, 60,
+            R"({ "type": "Text", "fontSize": 36, "color": [1, 1, 1, 1], "text": "Get <color=#00ff00>FREE</color> keys" })") +
+        "," +
+        Element("Arabic", 20, 320, 440, 60, R"({ "type": "Text", "fontSize": 36, "text": "العربية" })") +
+        "," +
+        Element("Japanese", 20, 240, 440, 60, R"({ "type": "Text", "fontSize": 36, "text": "日本語" })") +
+        R"( ] } ] })");
     Draw("interface_page");
     EXPECT_LE(Distance(At(120, 670), {0, 128, 255}), 2) << "a plain image fills its rectangle";
     EXPECT_LE(Distance(At(60, 580), {255, 0, 0}), 2) << "the filled half of the bar";

@@ -56,7 +56,8 @@ protected:
         fs::create_directories(root / "meshes");
         fs::create_directories(root / "materials");
         std::ofstream(root / "meshes" / "Cart.gltf") << TwoNodeGltf();
-        std::ofstream(root / "meshes" / "Broken.gltf") << R"({ "asset": { "version": "2.0" }, "nodes": [ { "mesh": 7 } ] })";
+        std::ofstream(root / "meshes" / "Broken.gltf")
+            << R"({ "asset": { "version": "2.0" }, "nodes": [ { "mesh": 7 } ] })";
         engine = std::make_unique<Engine>(root.string());
     }
     ~AssetFiles() override {
@@ -74,7 +75,8 @@ TEST_F(AssetFiles, GltfNodesBakeIntoOneColouredMesh) {
     EXPECT_EQ(cart->name, "Cart");
     EXPECT_EQ(cart->triangleCount(), 2);
     EXPECT_FLOAT_EQ(cart->bounds.max.y, 3.0f) << "the wheel node's translation is applied";
-    EXPECT_EQ(cart->vertices[0].color, (std::array<uint8_t, 4>{255, 128, 0, 255})) << "base colour in the vertices";
+    EXPECT_EQ(cart->vertices[0].color, (std::array<uint8_t, 4>{255, 128, 0, 255}))
+        << "base colour in the vertices";
     EXPECT_EQ(cart->vertices[3].color, (std::array<uint8_t, 4>{255, 255, 255, 255}));
     // Without normals in the file, faces get their own (the triangle lies in z = 0).
     EXPECT_FLOAT_EQ(std::fabs(cart->vertices[0].normal.z), 1.0f);
@@ -96,7 +98,8 @@ TEST_F(AssetFiles, BadOrMissingMeshesAreLoggedNotFatal) {
 }
 
 TEST_F(AssetFiles, MaterialDataReadsEveryKeyAndReportsUnknownOnes) {
-    std::ofstream(root / "materials" / "Glass.json") << R"({ "color": "#80c0ff80", "blend": "alpha", "lit": false,
+    std::ofstream(root / "materials" / "Glass.json")
+        << R"({ "color": "#80c0ff80", "blend": "alpha", "lit": false,
         "vertexColor": true, "fog": false, "floats": { "_Rotation": 45 }, "colors": { "_SkyColor": [0, 0, 1] },
         "shine": 3 })";
     int errors = Log::ErrorCount();

@@ -30,7 +30,9 @@ RenderTest::~RenderTest() {
     Log::SetQuiet(false);
 }
 
-void RenderTest::LoadScene(const std::string& json) { ASSERT_TRUE(engine->LoadSceneFromJson("Test", Json::parse(json))); }
+void RenderTest::LoadScene(const std::string& json) {
+    ASSERT_TRUE(engine->LoadSceneFromJson("Test", Json::parse(json)));
+}
 
 void RenderTest::Draw(const std::string& shot) {
     ASSERT_TRUE(renderer && renderer->ok());
@@ -65,6 +67,8 @@ Rgb RenderTest::Around(int x, int y, int r) const {
     return {sr / n, sg / n, sb / n};
 }
 
-int Distance(Rgb a, Rgb b) { return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}); }
+int Distance(Rgb a, Rgb b) {
+    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
 
 }  // namespace tb::testing

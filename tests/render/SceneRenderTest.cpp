@@ -12,10 +12,12 @@
 namespace tb::testing {
 namespace {
 
-std::string Box(const std::string& name, float x, float y, float z, const std::string& material, float scale = 1) {
-    return R"({ "name": ")" + name + R"(", "position": [)" + std::to_string(x) + "," + std::to_string(y) + "," +
-           std::to_string(z) + R"(], "scale": [)" + std::to_string(scale) + "," + std::to_string(scale) + "," +
-           std::to_string(scale) + R"(], "components": [ { "type": "MeshRenderer", "mesh": "cube", "material": )" + material +
+std::string Box(const std::string& name, float x, float y, float z, const std::string& material,
+                float scale = 1) {
+    return R"({ "name": ")" + name + R"(", "position": [)" + std::to_string(x) + "," + std::to_string(y) +
+           "," + std::to_string(z) + R"(], "scale": [)" + std::to_string(scale) + "," +
+           std::to_string(scale) + "," + std::to_string(scale) +
+           R"(], "components": [ { "type": "MeshRenderer", "mesh": "cube", "material": )" + material +
            " } ] }";
 }
 
@@ -34,10 +36,12 @@ TEST_F(SceneRender, LitBoxShowsAmbientPlusLambert) {
     const Case cases[] = {{0, 191}, {60, 128}, {180, 64}};
     for (const Case& c : cases) {
         LoadScene(std::string(R"({ "objects": [ )") + kCamera + R"(,
-          { "name": "Sun", "rotation": [0, )" + std::to_string(c.yaw) + R"(, 0],
+          { "name": "Sun", "rotation": [0, )" +
+                  std::to_string(c.yaw) + R"(, 0],
             "components": [ { "type": "Light", "color": [1, 1, 1, 1], "intensity": 0.5 } ] },
           { "name": "Env", "components": [ { "type": "RenderSettings", "ambientLight": [0.25, 0.25, 0.25, 1] } ] },
-          )" + Box("Box", 0, 0, 0, R"({ "color": [1, 0, 0, 1], "lit": true })") + "] }");
+          )" + Box("Box", 0, 0, 0, R"({ "color": [1, 0, 0, 1], "lit": true })") +
+                  "] }");
         Draw("lit_box_" + std::to_string(static_cast<int>(c.yaw)));
         Rgb centre = Around(width / 2, height / 2);
         EXPECT_NEAR(centre.r, c.red, 3) << "light yaw " << c.yaw;
@@ -56,7 +60,8 @@ TEST_F(SceneRender, FogThickensLinearlyWithDistance) {
         float x = -3.0f + 2.0f * static_cast<float>(i);
         float z = distances[i] - 5.0f;
         // Scaled with distance so each covers about the same patch of the screen.
-        scene += "," + Box("B" + std::to_string(i), x * distances[i] / 10.0f, 0, z, R"({ "lit": false })", distances[i] / 10.0f);
+        scene += "," + Box("B" + std::to_string(i), x * distances[i] / 10.0f, 0, z, R"({ "lit": false })",
+                           distances[i] / 10.0f);
     }
     LoadScene(scene + "] }");
     Draw("fog");
@@ -64,7 +69,8 @@ TEST_F(SceneRender, FogThickensLinearlyWithDistance) {
     for (int i = 0; i < 4; ++i) {
         Vec3 p = Camera::main()->WorldToScreenPoint(Find("B" + std::to_string(i))->transform().position());
         Rgb c = Around(static_cast<int>(p.x), static_cast<int>(p.y));
-        float keep = Clamp01((100 - (distances[i] - 0.5f * distances[i] / 10.0f)) / 90.0f);  // the front face's depth
+        float keep =
+            Clamp01((100 - (distances[i] - 0.5f * distances[i] / 10.0f)) / 90.0f);  // the front face's depth
         EXPECT_NEAR(c.r, 255 * keep, 6) << "box at " << distances[i];
         EXPECT_NEAR(c.b, 255, 3) << "fog mixes towards blue";
         EXPECT_LT(c.r, previousRed);
@@ -79,7 +85,9 @@ TEST_F(SceneRender, CurvedWorldBendsFarObjectsAndSwitchesOff) {
       { "name": "Cam", "tag": "MainCamera", "position": [0, 2, -5],
         "components": [ { "type": "Camera", "clearFlags": "solidColor", "backgroundColor": [0, 0, 0, 1] } ] },
       { "name": "Bend", "components": [ { "type": "CurvedWorld", "yBend": -4, "yBias": 5 } ] })";
-    for (int i = 0; i < 6; ++i) scene += "," + Box("B" + std::to_string(i), 0, 0, 10.0f * static_cast<float>(i), R"({ "lit": false })");
+    for (int i = 0; i < 6; ++i)
+        scene +=
+            "," + Box("B" + std::to_string(i), 0, 0, 10.0f * static_cast<float>(i), R"({ "lit": false })");
     LoadScene(scene + "] }");
     GameObject* bend = Find("Bend");
     bend->SetActive(false);

@@ -21,10 +21,12 @@ TEST(Screenshot, HeadlessRunWritesThePicturesItWasAskedFor) {
     std::ofstream(dir / "assets" / "scenes" / "Splash.json") << R"({ "objects": [ { "name": "MainCamera",
         "tag": "MainCamera", "components": [ { "type": "Camera", "clearFlags": "solidColor",
         "backgroundColor": [1, 0.5, 0, 1] } ] } ] })";
-    std::ofstream(dir / "script.txt") << "at 0.1 screenshot " << (dir / "mid.png").string() << "\nat 0.2 quit\n";
-    std::string cmd = std::string(TB_BIN_DIR) + "/trundlebolt --headless --prefs " + (dir / "prefs").string() +
-                      " --assets " + (dir / "assets").string() + " --script " + (dir / "script.txt").string() +
-                      " --screenshot " + (dir / "end.png").string() + " > " + (dir / "out.txt").string() + " 2>&1";
+    std::ofstream(dir / "script.txt")
+        << "at 0.1 screenshot " << (dir / "mid.png").string() << "\nat 0.2 quit\n";
+    std::string cmd = std::string(TB_BIN_DIR) + "/trundlebolt --headless --prefs " +
+                      (dir / "prefs").string() + " --assets " + (dir / "assets").string() + " --script " +
+                      (dir / "script.txt").string() + " --screenshot " + (dir / "end.png").string() + " > " +
+                      (dir / "out.txt").string() + " 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << std::ifstream(dir / "out.txt").rdbuf();
     for (const char* name : {"mid.png", "end.png"}) {
         std::string error;

@@ -32,8 +32,9 @@ protected:
         Modules::panelTextEffectBonus = Find("Canvas/TextEffectBonus");
         Modules::panelTextEffectWinLose = Find("Canvas/TextEffectWinLose");
         Modules::totalSkis = 5;
-        const std::pair<TypeItems, const char*> picked[] = {
-            {TypeItems::hoverboard, "iconHoverboard"}, {TypeItems::sneaker, "iconSneaker"}, {TypeItems::magnet, "iconMagnet"}};
+        const std::pair<TypeItems, const char*> picked[] = {{TypeItems::hoverboard, "iconHoverboard"},
+                                                            {TypeItems::sneaker, "iconSneaker"},
+                                                            {TypeItems::magnet, "iconMagnet"}};
         float fill = 1;
         for (const auto& [kind, icon] : picked) {
             Sprite sprite;
@@ -95,7 +96,8 @@ TEST_F(SharedServicesLook, TheBonusRoadBannerIsOrangeAtTheFootOfItsWords) {
     Modules::ShowMessageBonusRoad(2);
     Run(40);
     Draw("services_bonus_banner");
-    EXPECT_GT(Count(20, 520, 460, 660, [](Rgb p) { return p.r > 220 && p.g > 100 && p.g < 190 && p.b < 90; }), 100);
+    EXPECT_GT(Count(20, 520, 460, 660, [](Rgb p) { return p.r > 220 && p.g > 100 && p.g < 190 && p.b < 90; }),
+              100);
 }
 
 }  // namespace

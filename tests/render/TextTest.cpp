@@ -16,7 +16,10 @@ long Coverage(const RasterText& r, int x0, int x1) {
     long sum = 0;
     for (int y = 0; y < r.height; ++y) {
         for (int x = std::max(x0, 0); x < std::min(x1, r.width); ++x) {
-            sum += r.texture->pixels()[(static_cast<size_t>(y) * static_cast<size_t>(r.width) + static_cast<size_t>(x)) * 4 + 3];
+            sum += r.texture->pixels()[(static_cast<size_t>(y) * static_cast<size_t>(r.width) +
+                                        static_cast<size_t>(x)) *
+                                           4 +
+                                       3];
         }
     }
     return sum;
@@ -24,7 +27,7 @@ long Coverage(const RasterText& r, int x0, int x1) {
 
 const char* kEnglish = "Tap to play";
 const char* kArabic = "\u0627\u0644\u0639\u0631\u0628\u064A\u0629";  // "العربية"
-const char* kJapanese = "\u65E5\u672C\u8A9E";                          // "日本語"
+const char* kJapanese = "\u65E5\u672C\u8A9E";                        // "日本語"
 
 TEST(TextRaster, EnglishArabicAndJapaneseEachDrawWithRealGlyphs) {
     TextRasterizer& text = TextRasterizer::Instance();
@@ -65,7 +68,8 @@ TEST(TextRaster, ArabicLettersJoinAndRightToLeftRunsReadFromTheRight) {
     long wordAlone = Coverage(text.Render("", 32, kArabic), 0, wordWidth);
     ASSERT_TRUE(both.texture);
     long right = Coverage(both, both.width - wordWidth, both.width);
-    EXPECT_NEAR(static_cast<double>(right), static_cast<double>(wordAlone), 0.1 * static_cast<double>(wordAlone));
+    EXPECT_NEAR(static_cast<double>(right), static_cast<double>(wordAlone),
+                0.1 * static_cast<double>(wordAlone));
 }
 
 TEST(TextRaster, MeasurerFollowsFontSize) {
@@ -80,7 +84,8 @@ using InterfaceDraw = RenderTest;
 
 // Interface pictures land right side up where they are asked to, and each line of text shows.
 TEST_F(InterfaceDraw, ImageAndTextLinesReachTheScreen) {
-    LoadScene(R"({ "objects": [ { "name": "Cam", "components": [ { "type": "Camera", "clearFlags": "solidColor",
+    LoadScene(
+        R"({ "objects": [ { "name": "Cam", "components": [ { "type": "Camera", "clearFlags": "solidColor",
         "backgroundColor": [0, 0, 0, 1] } ] } ] })");
     // A 2 × 2 picture: red, green along the bottom; blue, white along the top.
     auto picture = std::make_shared<Texture>(2, 2);
@@ -92,8 +97,8 @@ TEST_F(InterfaceDraw, ImageAndTextLinesReachTheScreen) {
         for (int i = 0; i < 3; ++i) {
             const RasterText& r = TextRasterizer::Instance().Render("", 40, lines[i]);
             float top = 500.0f - 90.0f * static_cast<float>(i);
-            ui.Quad(r.texture.get(), {40, top - static_cast<float>(r.height)}, {40 + static_cast<float>(r.width), top}, {0, 0},
-                    {1, 1}, {1, 1, 0, 1});
+            ui.Quad(r.texture.get(), {40, top - static_cast<float>(r.height)},
+                    {40 + static_cast<float>(r.width), top}, {0, 0}, {1, 1}, {1, 1, 0, 1});
         }
     });
     Draw("interface");

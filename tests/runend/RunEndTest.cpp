@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "flow/PageMainGame.h"
 #include "platform/physics/Collider.h"
 #include "run/BarrierController.h"
 #include "run/HeroController.h"
 #include "run/TerrainController.h"
-#include "flow/PageMainGame.h"
 #include "tests/hero/HeroFixture.h"
 
 namespace tb {
@@ -41,9 +41,11 @@ protected:
                "components": [{"type": "TerrainController"}]}]}])");
         for (const char* page : {"HighScore", "OpenBox", "Achievement"}) {
             if (std::find(missing.begin(), missing.end(), page) != missing.end()) continue;
-            objects.push_back({{"name", page}, {"active", false},
-                               {"children", Json::array({{{"name", "MainCamera"},
-                                                          {"components", Json::array({{{"type", "PageProbe"}}})}}})}});
+            objects.push_back(
+                {{"name", page},
+                 {"active", false},
+                 {"children", Json::array({{{"name", "MainCamera"},
+                                            {"components", Json::array({{{"type", "PageProbe"}}})}}})}});
         }
         for (auto& o : Json::parse(extra)) objects.push_back(o);
         Load(objects.dump());
@@ -100,7 +102,8 @@ TEST_F(RunEnd, TheScoreDecidesWhichPageOpensFirst) {
         EXPECT_TRUE(Shown(c.page.c_str()));
         EXPECT_FALSE(Shown("Game"));
         EXPECT_TRUE(Modules::showScorePlay);
-        EXPECT_EQ(Modules::nextPageOpenBox, c.page == "OpenBox" || (c.boxes > 0 && c.score <= 100) ? "ShowAchievement" : "Other");
+        EXPECT_EQ(Modules::nextPageOpenBox,
+                  c.page == "OpenBox" || (c.boxes > 0 && c.score <= 100) ? "ShowAchievement" : "Other");
         EXPECT_EQ(Modules::statusGame, StatusGame::over) << "the pages end the run, not the booking";
         Relaunch();
         EXPECT_EQ(Modules::totalScore, c.best);
@@ -146,7 +149,7 @@ TEST_F(RunEnd, ARevivalCostsTwoToThePowerOfTheRevivalsBought) {
         bool revived;
         int keysAfter;
     };
-    const Case cases[] = {{1, 0, true, 0}, {2, 1, true, 0}, {4, 2, true, 0}, {5, 2, true, 1},
+    const Case cases[] = {{1, 0, true, 0},  {2, 1, true, 0},  {4, 2, true, 0},        {5, 2, true, 1},
                           {3, 2, false, 3}, {0, 0, false, 0}, {1000, 40, false, 1000}};
     LoadPages();
     for (const Case& c : cases) {
@@ -174,13 +177,14 @@ TEST_F(RunEnd, TheRevivalClearsItsRadiusButKeepsWhatMustStay) {
         return R"({"name": ")" + name + R"(", "position": [0, 1, )" + std::to_string(z) + R"(],
                    "components": [{"type": "BarrierController"}],
                    "children": [{"name": "Box", "components": [{"type": "BoxCollider", "size": [2, 2, 2]},
-                                 {"type": "BarrierInformation", )" + info + "}]}]}";
+                                 {"type": "BarrierInformation", )" +
+               info + "}]}]}";
     };
     const std::string extra = "[" + obstacle("Near", 40, R"("parentBarrier": "Near")") + "," +
                               obstacle("Edge", 76, R"("parentBarrier": "Edge")") + "," +
                               obstacle("Far", 82, R"("parentBarrier": "Far")") + "," +
-                              obstacle("Marked", 20, R"("parentBarrier": "Marked", "neverDestroy": true)") + "," +
-                              obstacle("Orphan", 30, R"("typeFalling": "front")") + "]";
+                              obstacle("Marked", 20, R"("parentBarrier": "Marked", "neverDestroy": true)") +
+                              "," + obstacle("Orphan", 30, R"("typeFalling": "front")") + "]";
     LoadPages({}, extra);
     for (const char* name : {"Near", "Edge", "Far", "Marked", "Orphan"}) {
         engine.Find(name)->GetComponent<BarrierController>()->startNow = true;
@@ -206,7 +210,8 @@ TEST_F(RunEnd, TheRevivalClearsItemsButNotGatesOrTunnelMarkers) {
     auto item = [](const std::string& kind, float z) {
         return R"({"name": ")" + kind + R"(", "position": [0, 1, )" + std::to_string(z) + R"(],
                    "components": [{"type": "BoxCollider", "isTrigger": true, "size": [1, 1, 1]},
-                                  {"type": "ItemInformation", "typeItem": ")" + kind + R"(", "startNow": true}]})";
+                                  {"type": "ItemInformation", "typeItem": ")" +
+               kind + R"(", "startNow": true}]})";
     };
     std::string extra = "[";
     const char* kinds[] = {"coin", "magnet", "nextGate", "startTunner", "endTunner"};
@@ -227,7 +232,8 @@ TEST_F(RunEnd, TheFirstRunBonusIsPaidOnceWithoutASecondBoard) {
         PublishPages();
         Modules::bonusFirst = 0;
         Modules::totalCoin = 10;
-        Modules::listSkisUnlock = ownsBoard ? std::vector<std::string>{"001", "002"} : std::vector<std::string>{"001"};
+        Modules::listSkisUnlock =
+            ownsBoard ? std::vector<std::string>{"001", "002"} : std::vector<std::string>{"001"};
         Modules::runEndBooked = false;
         pagesStarted.clear();
         Modules::ShowBonusFirst();
@@ -250,12 +256,12 @@ TEST_F(RunEnd, VideoRewardsDrawFromTheirRangesAndStopAtTheCap) {
         int minSkis, maxSkis, minKeys, maxKeys;
     };
     const Case cases[] = {
-        {"Skis", {1, 3}, 5, 0, 6, 7, 0, 0},            // the defaults: 1 or 2 boards
-        {"Skis", {1, 3}, 9999, 0, 9999, 9999, 0, 0},   // at the cap
+        {"Skis", {1, 3}, 5, 0, 6, 7, 0, 0},                 // the defaults: 1 or 2 boards
+        {"Skis", {1, 3}, 9999, 0, 9999, 9999, 0, 0},        // at the cap
         {"Skis", {2.4f, 3.4f}, 9998, 0, 9999, 9999, 0, 0},  // two would pass it
-        {"Key", {1, 2}, 5, 3, 5, 5, 4, 4},             // the defaults: always one key
-        {"Key", {2.6f, 3.5f}, 5, 3, 5, 5, 6, 6},       // ends rounded: 3 up to 4
-        {"DoubleCoins", {1, 3}, 5, 3, 5, 5, 3, 3},     // paid by the leaderboards, not here
+        {"Key", {1, 2}, 5, 3, 5, 5, 4, 4},                  // the defaults: always one key
+        {"Key", {2.6f, 3.5f}, 5, 3, 5, 5, 6, 6},            // ends rounded: 3 up to 4
+        {"DoubleCoins", {1, 3}, 5, 3, 5, 5, 3, 3},          // paid by the leaderboards, not here
         {"Nothing", {1, 3}, 5, 3, 5, 5, 3, 3},
     };
     std::vector<int> seen(3, 0);
@@ -271,7 +277,8 @@ TEST_F(RunEnd, VideoRewardsDrawFromTheirRangesAndStopAtTheCap) {
             EXPECT_LE(Modules::totalSkis, c.maxSkis);
             EXPECT_GE(Modules::totalKey, c.minKeys);
             EXPECT_LE(Modules::totalKey, c.maxKeys);
-            if (c.skis == 5 && std::string(c.kind) == "Skis") ++seen[static_cast<size_t>(Modules::totalSkis - 5)];
+            if (c.skis == 5 && std::string(c.kind) == "Skis")
+                ++seen[static_cast<size_t>(Modules::totalSkis - 5)];
         }
     }
     EXPECT_GT(seen[1], 0) << "one board is drawn";

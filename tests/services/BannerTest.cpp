@@ -19,14 +19,18 @@ protected:
         Modules::panelTextEffectBonus = engine.Find("Canvas/Bonus", true);
         Modules::panelTextEffectWinLose = engine.Find("Canvas/WinLose", true);
         ASSERT_TRUE(Modules::panelTextEffectBonus && Modules::panelTextEffectWinLose);
-        Modules::hooks().text = [](const std::string& key, int language) { return key + "@" + std::to_string(language); };
+        Modules::hooks().text = [](const std::string& key, int language) {
+            return key + "@" + std::to_string(language);
+        };
         Modules::hooks().fontA = [](int language) { return "FontA" + std::to_string(language); };
         Modules::indexLanguage = 3;
     }
     void Seconds(double s) {
         for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) engine.Frame(1.0f / 60);
     }
-    static Text* Label(GameObject* banner, int line) { return banner->child(1)->child(line)->GetComponent<Text>(); }
+    static Text* Label(GameObject* banner, int line) {
+        return banner->child(1)->child(line)->GetComponent<Text>();
+    }
     static Color EndColor(GameObject* banner, int line) {
         return banner->child(1)->child(line)->GetComponent<Gradient>()->EndColor;
     }

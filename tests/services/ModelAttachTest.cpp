@@ -49,7 +49,7 @@ TEST_F(ModelAttachTest, TheChildSearchLooksAtAChildBeforeItsDescendantsAndEarlie
     EXPECT_EQ(Modules::GetChildObject(root, "Y")->tag, "deep");  // A's subtree comes before Root's own Y
     EXPECT_EQ(Modules::GetChildObject(root->Find("A"), "X"), root->Find("A/X"));
     EXPECT_EQ(Modules::GetChildObject(root, "Z"), root->Find("Off/Z"));  // hidden objects count
-    EXPECT_EQ(Modules::GetChildObject(root, "Root"), nullptr);            // only descendants
+    EXPECT_EQ(Modules::GetChildObject(root, "Root"), nullptr);           // only descendants
     EXPECT_EQ(Modules::GetChildObject(root, "Nothing"), nullptr);
     EXPECT_EQ(Modules::GetChildObject(nullptr, "Y"), nullptr);
 }
@@ -62,7 +62,8 @@ TEST_F(ModelAttachTest, ACopyHangsOnTheFirstRuleBoneAtTheRulesPlace) {
     EXPECT_EQ(skis->name, "Skis");
     EXPECT_EQ(Rounded(skis->transform().localPosition()), (Vec3{0, -0.1f, 0.3f}));
     EXPECT_EQ(Rounded(skis->transform().localEulerAngles()), (Vec3{0, 90, 0}));
-    EXPECT_EQ(Rounded(skis->transform().localScale()), (Vec3{1.5f, 1, 1}));  // the template's (1, 1, 2) times the rule's
+    EXPECT_EQ(Rounded(skis->transform().localScale()),
+              (Vec3{1.5f, 1, 1}));  // the template's (1, 1, 2) times the rule's
     EXPECT_NE(skis->Find("Deck"), nullptr);
     EXPECT_TRUE(skis->activeInHierarchy());
 

@@ -21,7 +21,8 @@ AudioClipRef Clip(const char* name, float seconds) {
 class SoundPoolTest : public StateTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(engine.LoadSceneFromJson("Test", Json::parse(R"({ "objects": [ { "name": "Pool", "children": [
+        ASSERT_TRUE(
+            engine.LoadSceneFromJson("Test", Json::parse(R"({ "objects": [ { "name": "Pool", "children": [
             { "name": "P0", "components": [ { "type": "AudioSource" } ] },
             { "name": "P1", "components": [ { "type": "AudioSource" } ] },
             { "name": "P2", "components": [ { "type": "AudioSource" } ] } ] } ] })")));
@@ -48,8 +49,9 @@ TEST_F(SoundPoolTest, CoinsRiseInPitchInAQuickSeriesAndStartAgainAfterAPause) {
         double time;
         std::optional<float> pitch;  // nothing: silent
     };
-    const Pick picks[] = {{10.00, 0.75f}, {10.05, std::nullopt}, {10.10, 0.79f}, {10.30, 0.83f}, {10.50, 0.87f},
-                          {10.70, 0.91f}, {10.90, 0.95f},        {11.10, 0.95f}, {11.70, 0.75f}};
+    const Pick picks[] = {{10.00, 0.75f}, {10.05, std::nullopt}, {10.10, 0.79f},
+                          {10.30, 0.83f}, {10.50, 0.87f},        {10.70, 0.91f},
+                          {10.90, 0.95f}, {11.10, 0.95f},        {11.70, 0.75f}};
     for (const Pick& pick : picks) {
         SCOPED_TRACE(pick.time);
         At(pick.time);

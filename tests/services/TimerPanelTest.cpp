@@ -63,7 +63,8 @@ TEST_F(TimerPanelTest, PanelsFillBothColumnsRowByRowOrOnlyTheRightOneWhenABoostI
     const auto right = [](int row) { return Vec3{250, row * 60.0f, 0}; };
 
     EXPECT_THAT(PickUp({TypeItems::sneaker, TypeItems::magnet, TypeItems::xpoint}),
-                ElementsAre(IsPlaced(0, left(0), "panelShowEatItemsLeft"), IsPlaced(1, right(0), "panelShowEatItemsRight"),
+                ElementsAre(IsPlaced(0, left(0), "panelShowEatItemsLeft"),
+                            IsPlaced(1, right(0), "panelShowEatItemsRight"),
                             IsPlaced(2, left(1), "panelShowEatItemsLeft")));
 
     // The boost buttons keep the left column for themselves.
@@ -121,7 +122,8 @@ TEST_F(TimerPanelTest, ASecondPickUpRestartsItsPanelInsteadOfAddingOne) {
 
 TEST_F(TimerPanelTest, ANewPanelShowsItsIconAFullBarAndTheBoardsLeft) {
     // Leftovers in the template must not show through.
-    engine.Template("panelShowEatItemsLeft")->Find("Body/Track/RunTime")->GetComponent<Image>()->fillAmount = 0.2f;
+    engine.Template("panelShowEatItemsLeft")->Find("Body/Track/RunTime")->GetComponent<Image>()->fillAmount =
+        0.2f;
     engine.Template("panelShowEatItemsLeft")->Find("Body/Number")->GetComponent<Text>()->text = "9";
     Modules::totalSkis = 5;
     Sprite board;

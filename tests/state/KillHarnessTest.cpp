@@ -2,11 +2,10 @@
 // checks after every kill that the store opens and that every value reads as what was last
 // written before the kill, or as the write that was under way.
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <fstream>
 #include <functional>
@@ -39,8 +38,16 @@ int ReadNumber(const char* key) {
 
 const std::vector<Slot>& Slots() {
     static const std::vector<Slot> slots = {
-        {[](int n) { Modules::totalCoin = n; Modules::SaveCoin(); }, [] { return ReadNumber("SaveCoin"); }},
-        {[](int n) { Modules::totalKey = n; Modules::SaveKey(); }, [] { return ReadNumber("SaveKey"); }},
+        {[](int n) {
+             Modules::totalCoin = n;
+             Modules::SaveCoin();
+         },
+         [] { return ReadNumber("SaveCoin"); }},
+        {[](int n) {
+             Modules::totalKey = n;
+             Modules::SaveKey();
+         },
+         [] { return ReadNumber("SaveKey"); }},
         {[](int n) {
              Modules::listHeroUnlock = {"001", std::to_string(n)};
              Modules::SaveListHeroUnlock();
@@ -49,9 +56,15 @@ const std::vector<Slot>& Slots() {
              auto list = SavedFormats::SplitList(SaveLoadData::LoadData("SaveHeroUnlock", true));
              return list.size() == 2 && list[0] == "001" ? Modules::IntParseFast(list[1]) : -1;
          }},
-        {[](int n) { Modules::valueSensitivity = n; Modules::SaveSettingValue(); },
+        {[](int n) {
+             Modules::valueSensitivity = n;
+             Modules::SaveSettingValue();
+         },
          [] { return ReadNumber("SaveSensitivity"); }},
-        {[](int n) { Modules::pointRunTerrain = -static_cast<float>(n); Modules::SavePointRunTerrain(); },
+        {[](int n) {
+             Modules::pointRunTerrain = -static_cast<float>(n);
+             Modules::SavePointRunTerrain();
+         },
          [] {
              std::string text = SaveLoadData::LoadData("SavePointRunTerrain", true);
              return text.empty() ? -1 : static_cast<int>(-SavedFormats::FromThousandths(text));
@@ -69,7 +82,10 @@ const std::vector<Slot>& Slots() {
              auto parts = SavedFormats::SplitNumbers(SaveLoadData::LoadData("SaveBonusWinFirst", true), 3);
              return parts[0] == parts[1] && parts[1] == parts[2] && parts[0] > 0 ? parts[0] : -1;
          }},
-        {[](int n) { Modules::codeHeroUse = std::to_string(n); Modules::SaveBodyHero(); },
+        {[](int n) {
+             Modules::codeHeroUse = std::to_string(n);
+             Modules::SaveBodyHero();
+         },
          [] { return ReadNumber("SaveBodyHero"); }},
     };
     return slots;
@@ -170,7 +186,8 @@ TEST_F(KillHarness, EveryValueReadsAsItsOldOrItsNewValueAfterAKill) {
             << "kill " << kill << ": highest " << highest << ", acknowledged " << acknowledged;
         for (int slot = 0; slot < slotCount; ++slot) {
             int expected = highest - ((highest - slot) % slotCount + slotCount) % slotCount;
-            ASSERT_EQ(Slots()[static_cast<size_t>(slot)].read(), expected) << "kill " << kill << ", slot " << slot;
+            ASSERT_EQ(Slots()[static_cast<size_t>(slot)].read(), expected)
+                << "kill " << kill << ", slot " << slot;
         }
         acknowledged = highest;
     }

@@ -23,7 +23,8 @@ TEST(ModulesIntParseFast, FoldsEveryCodeUnitInLikeADigit) {
         {"4294967296", 0},
         {"12a", 169},
     };
-    for (const auto& [text, value] : cases) EXPECT_EQ(Modules::IntParseFast(text), value) << '"' << text << '"';
+    for (const auto& [text, value] : cases)
+        EXPECT_EQ(Modules::IntParseFast(text), value) << '"' << text << '"';
 }
 
 TEST(ModulesGetTimeItemUse, PicksTheRangeAndLevelOfTheKind) {
@@ -36,9 +37,9 @@ TEST(ModulesGetTimeItemUse, PicksTheRangeAndLevelOfTheKind) {
     Modules::levelUpgradeSkis = 6;
     Modules::timeUseCable = {7, 8};
     const std::pair<TypeItems, Vec2> cases[] = {
-        {TypeItems::sneaker, {8, 13}},     {TypeItems::magnet, {11, 16}},   {TypeItems::jetpack, {14, 19}},
-        {TypeItems::xpoint, {17, 22}},     {TypeItems::hoverbike, {22, 23}}, {TypeItems::hoverboard, {28, 30}},
-        {TypeItems::coin, {28, 30}},       {TypeItems::key, {28, 30}},       {TypeItems::trampoline, {28, 30}},
+        {TypeItems::sneaker, {8, 13}}, {TypeItems::magnet, {11, 16}},    {TypeItems::jetpack, {14, 19}},
+        {TypeItems::xpoint, {17, 22}}, {TypeItems::hoverbike, {22, 23}}, {TypeItems::hoverboard, {28, 30}},
+        {TypeItems::coin, {28, 30}},   {TypeItems::key, {28, 30}},       {TypeItems::trampoline, {28, 30}},
     };
     for (const auto& [kind, range] : cases) {
         Vec2 got = Modules::GetTimeItemUse(kind);
@@ -58,7 +59,8 @@ TEST(ModulesGetTimeItemUse, PicksTheRangeAndLevelOfTheKind) {
 TEST_F(StateTest, SecondsBecomePhysicsStepsInFloat) {
     // In double, 1 / 0.02f is a hair above 50 and would give 51 steps.
     const std::pair<int, int> cases[] = {{0, 0}, {1, 50}, {3, 150}, {7, 350}, {60, 3000}};
-    for (const auto& [seconds, steps] : cases) EXPECT_EQ(Modules::SecondsToTimePerFrame(seconds), steps) << seconds;
+    for (const auto& [seconds, steps] : cases)
+        EXPECT_EQ(Modules::SecondsToTimePerFrame(seconds), steps) << seconds;
 }
 
 TEST_F(StateTest, TwoRevivalsCountUpAndSendTheChaserFar) {
@@ -71,7 +73,8 @@ TEST_F(StateTest, TwoRevivalsCountUpAndSendTheChaserFar) {
     EXPECT_EQ(Modules::timeSaveMe, 1);
     EXPECT_EQ(Modules::distanceEnemy, 2);
     EXPECT_EQ(Modules::speedAddMoreUse, 1);
-    EXPECT_FALSE(Modules::useMagnet || Modules::useBonus || Modules::runGameOverEffect || Modules::getPointFirst);
+    EXPECT_FALSE(Modules::useMagnet || Modules::useBonus || Modules::runGameOverEffect ||
+                 Modules::getPointFirst);
     Modules::RebornGame();
     EXPECT_EQ(Modules::timeSaveMe, 2);  // the next revival costs 2^2 keys
 }
@@ -84,7 +87,9 @@ struct Calls {
 class FakeLoadListEnemy : public Component {
 public:
     void CallStart() { Calls::log.push_back("LoadListEnemy.CallStart"); }
-    static void Describe(TypeDescriber<FakeLoadListEnemy>& d) { d.Operation("CallStart", &FakeLoadListEnemy::CallStart); }
+    static void Describe(TypeDescriber<FakeLoadListEnemy>& d) {
+        d.Operation("CallStart", &FakeLoadListEnemy::CallStart);
+    }
 };
 class FakeHighItemsController : public Component {
 public:
@@ -96,7 +101,9 @@ public:
 class FakeButtonItemBuy : public Component {
 public:
     std::string codeItem;
-    static void Describe(TypeDescriber<FakeButtonItemBuy>& d) { d.Field("codeItem", &FakeButtonItemBuy::codeItem); }
+    static void Describe(TypeDescriber<FakeButtonItemBuy>& d) {
+        d.Field("codeItem", &FakeButtonItemBuy::codeItem);
+    }
 };
 
 template <class Fake>
@@ -110,7 +117,8 @@ bool StandIn(const char* name) {
 class ModulesSceneTest : public StateTest {
 protected:
     void SetUp() override {
-        if (!StandIn<FakeLoadListEnemy>("LoadListEnemy") || !StandIn<FakeHighItemsController>("HighItemsController") ||
+        if (!StandIn<FakeLoadListEnemy>("LoadListEnemy") ||
+            !StandIn<FakeHighItemsController>("HighItemsController") ||
             !StandIn<FakeButtonItemBuy>("ButtonItemBuy"))
             GTEST_SKIP() << "the real components are built; their own tests cover these calls";
         Calls::log.clear();
@@ -183,10 +191,12 @@ TEST_F(ModulesSceneTest, ResetGamePreparesANewRun) {
     EXPECT_EQ(Modules::pitchCoin, 0.95f);
     EXPECT_FALSE(Modules::showScorePlay || Modules::startViewOnline);
     EXPECT_EQ(Modules::totalCoin, 77);
-    EXPECT_EQ(Calls::log, (std::vector<std::string>{"ResetMissions", "ResetChallenge", "LoadListEnemy.CallStart",
-                                                    "HighItemsController.ResetAllItems"}));
-    for (const char* panel : {"Hud/CrackGlass", "Hud/HighScoreNow", "Hud/ViewEnemy", "Hud/Bonus", "Hud/BGEffectBonus",
-                              "Hud/TextEffectBonus", "Hud/TextEffectWinLose", "Hud/ResultOnline"})
+    EXPECT_EQ(Calls::log,
+              (std::vector<std::string>{"ResetMissions", "ResetChallenge", "LoadListEnemy.CallStart",
+                                        "HighItemsController.ResetAllItems"}));
+    for (const char* panel :
+         {"Hud/CrackGlass", "Hud/HighScoreNow", "Hud/ViewEnemy", "Hud/Bonus", "Hud/BGEffectBonus",
+          "Hud/TextEffectBonus", "Hud/TextEffectWinLose", "Hud/ResultOnline"})
         EXPECT_FALSE(Find(panel)->activeSelf()) << panel;
     EXPECT_EQ(Modules::textXPointPlay->text, "x1");
 

@@ -1,5 +1,4 @@
 #include "state/SaveLoadData.h"
-
 #include "tests/state/StateFixture.h"
 
 namespace tb {
@@ -45,7 +44,8 @@ TEST_F(StateTest, AValueReadsBackOnlyWhenItsCopyVerifiesIt) {
         {"plain value edited without its copy", [&] { store->SetString("SaveCoin", "99999"); }},
         {"copy deleted", [&] { store->DeleteKey("SaveCoinmh"); }},
         {"plain value deleted", [&] { store->DeleteKey("SaveCoin"); }},
-        {"copy of another value", [&] { store->SetString("SaveCoinmh", SaveLoadData::MaHoaVigenere("121", "0d9ac")); }},
+        {"copy of another value",
+         [&] { store->SetString("SaveCoinmh", SaveLoadData::MaHoaVigenere("121", "0d9ac")); }},
         {"value with a space", [&] { SaveLoadData::SaveData("SaveCoin", "1 20", true); }},
         {"value with a colon", [&] { SaveLoadData::SaveData("SaveCoin", "1:20", true); }},
         {"empty value", [&] { SaveLoadData::SaveData("SaveCoin", "", true); }},
@@ -56,7 +56,8 @@ TEST_F(StateTest, AValueReadsBackOnlyWhenItsCopyVerifiesIt) {
         SaveLoadData::SaveData("SaveCoin", "120", true);
         c.tamper();
         EXPECT_EQ(SaveLoadData::LoadData("SaveCoin", true), "") << c.what;
-        EXPECT_EQ(SaveLoadData::LoadData("SaveCoin", false), Plain("SaveCoin") == "<absent>" ? "" : Plain("SaveCoin"))
+        EXPECT_EQ(SaveLoadData::LoadData("SaveCoin", false),
+                  Plain("SaveCoin") == "<absent>" ? "" : Plain("SaveCoin"))
             << c.what;
     }
 }

@@ -29,8 +29,8 @@ TEST_F(StateTest, AFirstLaunchStartsFromTheLoadDefaults) {
     EXPECT_EQ(m["codeSkisUse"], "001");
     EXPECT_EQ(m["listHeroUnlock"], Json::array({"001"}));
     EXPECT_EQ(m["listSkisUnlock"], Json::array({"001"}));
-    for (const char* level : {"levelUpgradePower", "levelUpgradeMagnet", "levelUpgradeRocket", "levelUpgradeXPoint",
-                              "levelUpgradeCable", "levelUpgradeSkis"})
+    for (const char* level : {"levelUpgradePower", "levelUpgradeMagnet", "levelUpgradeRocket",
+                              "levelUpgradeXPoint", "levelUpgradeCable", "levelUpgradeSkis"})
         EXPECT_EQ(m[level], 0) << level;
     EXPECT_EQ(m["gameGuide"], "YES");
     EXPECT_EQ(m["indexLanguage"], 0);
@@ -58,63 +58,217 @@ TEST_F(StateTest, EveryWriterStoresItsFormatAndTheNextLaunchReadsItBack) {
         const char* key;
         std::function<void()> change;  // sets the field and calls its writer
         const char* stored;
-        std::function<void()> check;   // after the relaunch
+        std::function<void()> check;  // after the relaunch
     };
     using M = Modules;
     const Case cases[] = {
-        {"SaveScore", [] { M::totalScore = 2500.5f; M::SaveScore(); }, "2500", [] { EXPECT_EQ(M::totalScore, 2500); }},
-        {"SaveCoin", [] { M::totalCoin = 1234; M::SaveCoin(); }, "1234", [] { EXPECT_EQ(M::totalCoin, 1234); }},
-        {"SaveKey", [] { M::totalKey = 7; M::SaveKey(); }, "7", [] { EXPECT_EQ(M::totalKey, 7); }},
-        {"SaveSkis", [] { M::totalSkis = 0; M::SaveSkis(); }, "0", [] { EXPECT_EQ(M::totalSkis, 0); }},
-        {"SaveHeadStart", [] { M::totalHeadStart = 10; M::SaveHeadStart(); }, "10", [] { EXPECT_EQ(M::totalHeadStart, 10); }},
-        {"SaveScoreBooster", [] { M::totalScoreBooster = 6; M::SaveScoreBooster(); }, "6",
-         [] { EXPECT_EQ(M::totalScoreBooster, 6); }},
-        {"SaveBodyHero", [] { M::codeHeroUse = "004"; M::SaveBodyHero(); }, "004", [] { EXPECT_EQ(M::codeHeroUse, "004"); }},
-        {"SaveSkisHero", [] { M::codeSkisUse = "003"; M::SaveSkisHero(); }, "003", [] { EXPECT_EQ(M::codeSkisUse, "003"); }},
-        {"SaveLevelRocket", [] { M::levelUpgradeRocket = 1; M::SaveLevelRocket(); }, "1",
-         [] { EXPECT_EQ(M::levelUpgradeRocket, 1); }},
-        {"SaveLevelPower", [] { M::levelUpgradePower = 2; M::SaveLevelPower(); }, "2", [] { EXPECT_EQ(M::levelUpgradePower, 2); }},
-        {"SaveLevelMagnet", [] { M::levelUpgradeMagnet = 3; M::SaveLevelMagnet(); }, "3",
-         [] { EXPECT_EQ(M::levelUpgradeMagnet, 3); }},
-        {"SaveLevelXPoint", [] { M::levelUpgradeXPoint = 4; M::SaveLevelXPoint(); }, "4",
-         [] { EXPECT_EQ(M::levelUpgradeXPoint, 4); }},
-        {"SaveLevelCable", [] { M::levelUpgradeCable = 5; M::SaveLevelCable(); }, "5", [] { EXPECT_EQ(M::levelUpgradeCable, 5); }},
-        {"SaveLevelSkis", [] { M::levelUpgradeSkis = 10; M::SaveLevelSkis(); }, "10", [] { EXPECT_EQ(M::levelUpgradeSkis, 10); }},
-        {"SaveHeroUnlock", [] { M::listHeroUnlock = {"001", "002"}; M::SaveListHeroUnlock(); }, "001;002",
-         [] { EXPECT_EQ(M::listHeroUnlock, (std::vector<std::string>{"001", "002"})); }},
-        {"SaveSkisUnlock", [] { M::listSkisUnlock = {}; M::SaveListSkisUnlock(); }, "",
-         [] { EXPECT_EQ(M::listSkisUnlock, std::vector<std::string>{"001"}); }},
-        {"SaveBonusFacebook", [] { M::bonusFacebook = "Yes"; M::SaveBonusFacebook(); }, "Yes",
-         [] { EXPECT_EQ(M::bonusFacebook, "Yes"); }},
-        {"SaveBonusWinFirst", [] { M::bonusFirst = 1; M::bonusWin = 2; M::totalWin = 13; M::SaveBonusWinFirst(); }, "1;2;13",
-         [] { EXPECT_EQ(std::vector<int>({M::bonusFirst, M::bonusWin, M::totalWin}), std::vector<int>({1, 2, 13})); }},
-        {"NetworkNamePlay", [] { M::namePlayOnline = "Big Bob"; M::SaveNetworkNamePlay(); }, "BigBob",
-         [] { EXPECT_EQ(M::namePlayOnline, "BigBob"); }},
-        {"NetworkNameRoom", [] { M::nameRoomOnline = " Fast Lane "; M::SaveNetworkNameRoom(); }, "FastLane",
-         [] { EXPECT_EQ(M::nameRoomOnline, "FastLane"); }},
-        {"SaveGameGuide", [] { M::gameGuide = "NO"; M::SaveGameGuide(); }, "NO", [] { EXPECT_EQ(M::gameGuide, "NO"); }},
-        {"SaveRateGame", [] { M::clickRate = 1; M::SaveRateGame(); }, "1", [] { EXPECT_EQ(M::clickRate, 1); }},
-        {"SaveCheckInviteFB", [] { M::coinMaxInvite = 4100; M::SaveCheckInviteFB(); }, "4100",
-         [] { EXPECT_EQ(M::coinMaxInvite, 4100); }},
-        {"SaveDataMissions", [] { M::dataMissionsUse = "a;b;3;50;0;500"; M::SaveDataMissions(); }, "a;b;3;50;0;500",
-         [] { EXPECT_EQ(M::dataMissionsUse, "a;b;3;50;0;500"); }},
-        {"SaveDataChallenge", [] { M::dataChallengeUse = "x;y;RUN;1;2,5"; M::SaveDataChallenge(); }, "x;y;RUN;1;2,5",
-         [] { EXPECT_EQ(M::dataChallengeUse, "x;y;RUN;1;2,5"); }},
-        {"SaveDataMissionsOld", [] { M::dataMissionsOld = "old"; M::SaveDataMissionsOld(); }, "old",
-         [] { EXPECT_EQ(M::dataMissionsOld, "old"); }},
-        {"SaveDataChallengeOld", [] { M::dataChallengeOld = "older"; M::SaveDataChallengeOld(); }, "older",
-         [] { EXPECT_EQ(M::dataChallengeOld, "older"); }},
-        {"SaveIndexTypeTerrain", [] { M::indexTypeTerrain = 1; M::SaveIndexTypeTerrain(); }, "1",
-         [] { EXPECT_EQ(M::indexTypeTerrain, 1); }},
-        {"SaveIndexRunTerrain", [] { M::indexRunTerrain = 17; M::SaveIndexRunTerrain(); }, "17",
-         [] { EXPECT_EQ(M::indexRunTerrain, 17); }},
-        {"SavePointRunTerrain", [] { M::pointRunTerrain = -2.5f; M::SavePointRunTerrain(); }, "-2500",
-         [] { EXPECT_FLOAT_EQ(M::pointRunTerrain, -2.5f); }},
-        {"SavePointHeroTerrain", [] { M::pointHeroTerrain = 0.25f; M::SavePointHeroTerrain(); }, "250",
-         [] { EXPECT_FLOAT_EQ(M::pointHeroTerrain, 0.25f); }},
-        {"SaveCodeRunTerrain", [] { M::listCodeTerrain = "A00;B01;C02"; M::SaveCodeRunTerrain(); }, "A00;B01;C02",
-         [] { EXPECT_EQ(M::listCodeTerrain, "A00;B01;C02"); }},
-        {"SaveCheckLanguage", [] { M::autoCheckLang = 0; M::SaveCheckLanguage(); }, "0", [] {}},
+        {"SaveScore",
+         [] {
+             M::totalScore = 2500.5f;
+             M::SaveScore();
+         },
+         "2500", [] { EXPECT_EQ(M::totalScore, 2500); }},
+        {"SaveCoin",
+         [] {
+             M::totalCoin = 1234;
+             M::SaveCoin();
+         },
+         "1234", [] { EXPECT_EQ(M::totalCoin, 1234); }},
+        {"SaveKey",
+         [] {
+             M::totalKey = 7;
+             M::SaveKey();
+         },
+         "7", [] { EXPECT_EQ(M::totalKey, 7); }},
+        {"SaveSkis",
+         [] {
+             M::totalSkis = 0;
+             M::SaveSkis();
+         },
+         "0", [] { EXPECT_EQ(M::totalSkis, 0); }},
+        {"SaveHeadStart",
+         [] {
+             M::totalHeadStart = 10;
+             M::SaveHeadStart();
+         },
+         "10", [] { EXPECT_EQ(M::totalHeadStart, 10); }},
+        {"SaveScoreBooster",
+         [] {
+             M::totalScoreBooster = 6;
+             M::SaveScoreBooster();
+         },
+         "6", [] { EXPECT_EQ(M::totalScoreBooster, 6); }},
+        {"SaveBodyHero",
+         [] {
+             M::codeHeroUse = "004";
+             M::SaveBodyHero();
+         },
+         "004", [] { EXPECT_EQ(M::codeHeroUse, "004"); }},
+        {"SaveSkisHero",
+         [] {
+             M::codeSkisUse = "003";
+             M::SaveSkisHero();
+         },
+         "003", [] { EXPECT_EQ(M::codeSkisUse, "003"); }},
+        {"SaveLevelRocket",
+         [] {
+             M::levelUpgradeRocket = 1;
+             M::SaveLevelRocket();
+         },
+         "1", [] { EXPECT_EQ(M::levelUpgradeRocket, 1); }},
+        {"SaveLevelPower",
+         [] {
+             M::levelUpgradePower = 2;
+             M::SaveLevelPower();
+         },
+         "2", [] { EXPECT_EQ(M::levelUpgradePower, 2); }},
+        {"SaveLevelMagnet",
+         [] {
+             M::levelUpgradeMagnet = 3;
+             M::SaveLevelMagnet();
+         },
+         "3", [] { EXPECT_EQ(M::levelUpgradeMagnet, 3); }},
+        {"SaveLevelXPoint",
+         [] {
+             M::levelUpgradeXPoint = 4;
+             M::SaveLevelXPoint();
+         },
+         "4", [] { EXPECT_EQ(M::levelUpgradeXPoint, 4); }},
+        {"SaveLevelCable",
+         [] {
+             M::levelUpgradeCable = 5;
+             M::SaveLevelCable();
+         },
+         "5", [] { EXPECT_EQ(M::levelUpgradeCable, 5); }},
+        {"SaveLevelSkis",
+         [] {
+             M::levelUpgradeSkis = 10;
+             M::SaveLevelSkis();
+         },
+         "10", [] { EXPECT_EQ(M::levelUpgradeSkis, 10); }},
+        {"SaveHeroUnlock",
+         [] {
+             M::listHeroUnlock = {"001", "002"};
+             M::SaveListHeroUnlock();
+         },
+         "001;002",
+         [] {
+             EXPECT_EQ(M::listHeroUnlock, (std::vector<std::string>{"001", "002"}));
+         }},
+        {"SaveSkisUnlock",
+         [] {
+             M::listSkisUnlock = {};
+             M::SaveListSkisUnlock();
+         },
+         "", [] { EXPECT_EQ(M::listSkisUnlock, std::vector<std::string>{"001"}); }},
+        {"SaveBonusFacebook",
+         [] {
+             M::bonusFacebook = "Yes";
+             M::SaveBonusFacebook();
+         },
+         "Yes", [] { EXPECT_EQ(M::bonusFacebook, "Yes"); }},
+        {"SaveBonusWinFirst",
+         [] {
+             M::bonusFirst = 1;
+             M::bonusWin = 2;
+             M::totalWin = 13;
+             M::SaveBonusWinFirst();
+         },
+         "1;2;13",
+         [] {
+             EXPECT_EQ(std::vector<int>({M::bonusFirst, M::bonusWin, M::totalWin}),
+                       std::vector<int>({1, 2, 13}));
+         }},
+        {"NetworkNamePlay",
+         [] {
+             M::namePlayOnline = "Big Bob";
+             M::SaveNetworkNamePlay();
+         },
+         "BigBob", [] { EXPECT_EQ(M::namePlayOnline, "BigBob"); }},
+        {"NetworkNameRoom",
+         [] {
+             M::nameRoomOnline = " Fast Lane ";
+             M::SaveNetworkNameRoom();
+         },
+         "FastLane", [] { EXPECT_EQ(M::nameRoomOnline, "FastLane"); }},
+        {"SaveGameGuide",
+         [] {
+             M::gameGuide = "NO";
+             M::SaveGameGuide();
+         },
+         "NO", [] { EXPECT_EQ(M::gameGuide, "NO"); }},
+        {"SaveRateGame",
+         [] {
+             M::clickRate = 1;
+             M::SaveRateGame();
+         },
+         "1", [] { EXPECT_EQ(M::clickRate, 1); }},
+        {"SaveCheckInviteFB",
+         [] {
+             M::coinMaxInvite = 4100;
+             M::SaveCheckInviteFB();
+         },
+         "4100", [] { EXPECT_EQ(M::coinMaxInvite, 4100); }},
+        {"SaveDataMissions",
+         [] {
+             M::dataMissionsUse = "a;b;3;50;0;500";
+             M::SaveDataMissions();
+         },
+         "a;b;3;50;0;500", [] { EXPECT_EQ(M::dataMissionsUse, "a;b;3;50;0;500"); }},
+        {"SaveDataChallenge",
+         [] {
+             M::dataChallengeUse = "x;y;RUN;1;2,5";
+             M::SaveDataChallenge();
+         },
+         "x;y;RUN;1;2,5", [] { EXPECT_EQ(M::dataChallengeUse, "x;y;RUN;1;2,5"); }},
+        {"SaveDataMissionsOld",
+         [] {
+             M::dataMissionsOld = "old";
+             M::SaveDataMissionsOld();
+         },
+         "old", [] { EXPECT_EQ(M::dataMissionsOld, "old"); }},
+        {"SaveDataChallengeOld",
+         [] {
+             M::dataChallengeOld = "older";
+             M::SaveDataChallengeOld();
+         },
+         "older", [] { EXPECT_EQ(M::dataChallengeOld, "older"); }},
+        {"SaveIndexTypeTerrain",
+         [] {
+             M::indexTypeTerrain = 1;
+             M::SaveIndexTypeTerrain();
+         },
+         "1", [] { EXPECT_EQ(M::indexTypeTerrain, 1); }},
+        {"SaveIndexRunTerrain",
+         [] {
+             M::indexRunTerrain = 17;
+             M::SaveIndexRunTerrain();
+         },
+         "17", [] { EXPECT_EQ(M::indexRunTerrain, 17); }},
+        {"SavePointRunTerrain",
+         [] {
+             M::pointRunTerrain = -2.5f;
+             M::SavePointRunTerrain();
+         },
+         "-2500", [] { EXPECT_FLOAT_EQ(M::pointRunTerrain, -2.5f); }},
+        {"SavePointHeroTerrain",
+         [] {
+             M::pointHeroTerrain = 0.25f;
+             M::SavePointHeroTerrain();
+         },
+         "250", [] { EXPECT_FLOAT_EQ(M::pointHeroTerrain, 0.25f); }},
+        {"SaveCodeRunTerrain",
+         [] {
+             M::listCodeTerrain = "A00;B01;C02";
+             M::SaveCodeRunTerrain();
+         },
+         "A00;B01;C02", [] { EXPECT_EQ(M::listCodeTerrain, "A00;B01;C02"); }},
+        {"SaveCheckLanguage",
+         [] {
+             M::autoCheckLang = 0;
+             M::SaveCheckLanguage();
+         },
+         "0", [] {}},
     };
     for (const Case& c : cases) c.change();
     for (const Case& c : cases) {
@@ -130,7 +284,9 @@ TEST_F(StateTest, EveryWriterStoresItsFormatAndTheNextLaunchReadsItBack) {
 
 TEST_F(StateTest, TheSettingsAreWrittenTogether) {
     Modules::LoadDataSave();
-    Modules::hooks().languageCode = [](int index) { return index == 7 ? std::string("JP") : std::string("EN"); };
+    Modules::hooks().languageCode = [](int index) {
+        return index == 7 ? std::string("JP") : std::string("EN");
+    };
     Modules::indexLanguage = 7;
     Modules::volumeBackground = 0;
     Modules::volumeAction = 0;
@@ -141,8 +297,9 @@ TEST_F(StateTest, TheSettingsAreWrittenTogether) {
     Modules::curvedWorld = 0;
     Modules::SaveSettingValue();
     const std::pair<const char*, const char*> stored[] = {
-        {"SaveSetLanguage", "JP"}, {"SaveSetVolumeBG", "0"},  {"SaveSetVolumeAT", "0"},  {"SaveReducedEffect", "2"},
-        {"SaveSkyEffect", "1"},    {"SaveSensitivity", "35"}, {"SaveCountryEnemy", "0"}, {"SaveCurvedWorld", "0"},
+        {"SaveSetLanguage", "JP"},  {"SaveSetVolumeBG", "0"}, {"SaveSetVolumeAT", "0"},
+        {"SaveReducedEffect", "2"}, {"SaveSkyEffect", "1"},   {"SaveSensitivity", "35"},
+        {"SaveCountryEnemy", "0"},  {"SaveCurvedWorld", "0"},
     };
     for (const auto& [key, text] : stored) EXPECT_EQ(SaveLoadData::LoadData(key, true), text) << key;
     Relaunch();
@@ -223,7 +380,8 @@ TEST_F(StateTest, ANewLayoutVersionForgetsTheTrackButNotTheHeroDistance) {
     EXPECT_EQ(Modules::pointRunTerrain, 0);
     EXPECT_EQ(Modules::listCodeTerrain, "");
     EXPECT_FLOAT_EQ(Modules::pointHeroTerrain, 80.25f);
-    for (const char* key : {"SaveIndexTypeTerrain", "SaveIndexRunTerrainmh", "SavePointRunTerrain", "SaveCodeRunTerrainmh"})
+    for (const char* key :
+         {"SaveIndexTypeTerrain", "SaveIndexRunTerrainmh", "SavePointRunTerrain", "SaveCodeRunTerrainmh"})
         EXPECT_FALSE(store->HasKey(key)) << key;
 }
 
@@ -239,8 +397,10 @@ TEST_F(StateTest, ANewCalendarDayBringsNewGoalsAndAFreshInviteAllowance) {
 
     DateTime now = DateTime::Now();
     for (int yearShift : {-1, +1}) {  // a later day, or an earlier one after a clock change
-        SaveLoadData::SaveData("SaveOldDay", std::to_string(now.day) + ";" + std::to_string(now.month) + ";" +
-                                                 std::to_string(now.year + yearShift), true);
+        SaveLoadData::SaveData("SaveOldDay",
+                               std::to_string(now.day) + ";" + std::to_string(now.month) + ";" +
+                                   std::to_string(now.year + yearShift),
+                               true);
         Modules::coinMaxInvite = 1200;
         Modules::SaveCheckInviteFB();
         Relaunch();
@@ -263,7 +423,9 @@ TEST_F(StateTest, TheLanguageIsChosenAfterTheUnlocksAndBeforeTheSettings) {
         seenVolume = Modules::volumeBackground;
         Modules::indexLanguage = -3;
     };
-    Modules::hooks().text = [](const std::string& key, int index) { return key + " " + std::to_string(index); };
+    Modules::hooks().text = [](const std::string& key, int index) {
+        return key + " " + std::to_string(index);
+    };
     Modules::LoadDataSave();
     EXPECT_EQ(seenFacebook, "Yes");
     EXPECT_EQ(seenVolume, 1);

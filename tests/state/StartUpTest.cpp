@@ -29,7 +29,9 @@ public:
     int built = 0;
     bool started = false;
     void CallStart() override { started = true; }
-    float GetPercent() const override { return pieces > 0 ? static_cast<float>(built) / static_cast<float>(pieces) : 1; }
+    float GetPercent() const override {
+        return pieces > 0 ? static_cast<float>(built) / static_cast<float>(pieces) : 1;
+    }
     void FixedUpdate() override {
         if (started && built < pieces) ++built;
     }
@@ -56,7 +58,8 @@ protected:
     void Load(const std::string& json) { ASSERT_TRUE(engine.LoadSceneFromJson("Test", Json::parse(json))); }
     void Launch() {
         ModulesFields::RestoreDefaults();
-        Load(R"({ "objects": [ { "name": "Loader", "components": [ { "type": "LoadDataGame", "listResources": "Res" } ] },
+        Load(
+            R"({ "objects": [ { "name": "Loader", "components": [ { "type": "LoadDataGame", "listResources": "Res" } ] },
                                { "name": "Res" } ] })");
     }
 };
@@ -64,7 +67,9 @@ protected:
 TEST_F(StartUpTest, EachLaunchIsCountedUpToAThousand) {
     // The first launch stamps both free rewards before the saved data is read.
     bool stampedBeforeLoad = false;
-    Modules::hooks().chooseLanguage = [&] { stampedBeforeLoad = store->HasKey("GetSkisYear") && store->HasKey("GetKeySecond"); };
+    Modules::hooks().chooseLanguage = [&] {
+        stampedBeforeLoad = store->HasKey("GetSkisYear") && store->HasKey("GetKeySecond");
+    };
     Launch();
     EXPECT_TRUE(stampedBeforeLoad);
     EXPECT_EQ(Modules::totalUseGame, 1);
@@ -86,13 +91,16 @@ TEST_F(StartUpTest, EachLaunchIsCountedUpToAThousand) {
 
 TEST_F(StartUpTest, TheResourcesGoToTheModelAndTheTextTables) {
     std::vector<std::string> fontsHandedOver;
-    Modules::hooks().setLanguageResources = [&](const std::vector<Sprite>& icons, const std::vector<std::string>& a,
+    Modules::hooks().setLanguageResources = [&](const std::vector<Sprite>& icons,
+                                                const std::vector<std::string>& a,
                                                 const std::vector<std::string>& b) {
         fontsHandedOver = a;
         fontsHandedOver.insert(fontsHandedOver.end(), b.begin(), b.end());
         fontsHandedOver.push_back(std::to_string(icons.size()));
     };
-    Modules::hooks().text = [](const std::string& key, int index) { return key + "@" + std::to_string(index); };
+    Modules::hooks().text = [](const std::string& key, int index) {
+        return key + "@" + std::to_string(index);
+    };
     Modules::indexLanguage = 1;
     Time::SetTargetFrameRate(30);
     Load(R"({ "objects": [
@@ -161,8 +169,10 @@ protected:
         for (int i = 0; i < 60 * 20; ++i) {
             if (bar) fillAtRequest = bar->fillAmount;
             engine.Frame(1.0f / 60);
-            if (controller && controller->IsInvoking("NextScene")) pending = true;
-            else if (pending) return engine.time.time;
+            if (controller && controller->IsInvoking("NextScene"))
+                pending = true;
+            else if (pending)
+                return engine.time.time;
         }
         return -1;
     }
@@ -236,9 +246,12 @@ TEST_F(StartUpTest, TheLoadingLabelCyclesItsDotsAndRestartsWithoutASecondTimer) 
         Frames(second == 0 ? 0.3 : 1.0);
         shown.push_back(label->text);
     }
-    EXPECT_EQ(shown, (std::vector<std::string>{"Loading.", "Loading..", "Loading...", "Loading", "Loading."}));
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"Loading.", "Loading..", "Loading...", "Loading", "Loading."}));
 
-    Modules::hooks().text = [](const std::string& key, int) { return key == "topLoading" ? "Chargement" : "?"; };
+    Modules::hooks().text = [](const std::string& key, int) {
+        return key == "topLoading" ? "Chargement" : "?";
+    };
     Frames(0.5);
     loading->CallStart();
     loading->CallStart();
@@ -297,7 +310,8 @@ TEST_F(StartUpTest, TheGameGoesFromTheSplashThroughLoadingToMainGame) {
     EXPECT_EQ(m["statusGame"], "menu");
     EXPECT_EQ(m["poolTerrains"], "PoolTerrains");
     EXPECT_EQ(m["listResources"], "ListResources");
-    EXPECT_EQ(m["linkPost"].get<std::string>().substr(m["linkPost"].get<std::string>().size() - 15), "PostScoreTB.php");
+    EXPECT_EQ(m["linkPost"].get<std::string>().substr(m["linkPost"].get<std::string>().size() - 15),
+              "PostScoreTB.php");
     EXPECT_EQ(SaveLoadData::khoaBiMat, store->deviceIdentifier().substr(0, 5));
 }
 

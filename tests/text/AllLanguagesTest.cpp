@@ -28,7 +28,7 @@ std::map<std::string, const TextList*> AllEntries() {
 #define TB_ENTRY(key) out[#key] = &AllLanguages::key;
     TB_TEXT_KEYS(TB_ENTRY)
 #undef TB_ENTRY
-#define TB_CARDS(key)                                      \
+#define TB_CARDS(key)                                     \
     for (size_t i = 0; i < AllLanguages::key.size(); ++i) \
         out[std::string(#key) + "." + std::to_string(i)] = &AllLanguages::key[i];
     TB_TEXT_CARDS(TB_CARDS)
@@ -64,7 +64,8 @@ std::vector<std::pair<std::string, std::string>> EnglishReference() {
 
 std::vector<std::string> All(const std::string& text, const std::regex& pattern) {
     std::vector<std::string> out;
-    for (std::sregex_iterator it(text.begin(), text.end(), pattern), end; it != end; ++it) out.push_back(it->str());
+    for (std::sregex_iterator it(text.begin(), text.end(), pattern), end; it != end; ++it)
+        out.push_back(it->str());
     return out;
 }
 
@@ -101,7 +102,8 @@ TEST_F(AllLanguagesTest, EveryKeyAndCardHasElevenRealEntries) {
         for (int i = 0; i < kLanguageCount; ++i) {
             const std::string& text = (*list)[i];
             EXPECT_FALSE(text.empty()) << key << " [" << i << "]";
-            EXPECT_EQ(text.find('{'), std::string::npos) << key << " [" << i << "] keeps a placeholder: " << text;
+            EXPECT_EQ(text.find('{'), std::string::npos)
+                << key << " [" << i << "] keeps a placeholder: " << text;
         }
     }
 }
@@ -119,8 +121,8 @@ TEST_F(AllLanguagesTest, EnglishIsExactlyTheWrittenText) {
 
 TEST_F(AllLanguagesTest, LanguagesComeInTheirOrderWithTheirCodesAndNames) {
     const TextList codes{"EN", "RU", "FR", "DE", "ES", "PT", "SA", "JP", "KR", "CN", "VN"};
-    const TextList names{"English", "Русский", "Français", "Deutsche", "Español", "Português",
-                         "عربى", "日本語", "한국어", "中文", "Tiếng Việt"};
+    const TextList names{"English", "Русский", "Français", "Deutsche", "Español",   "Português",
+                         "عربى",    "日本語",  "한국어",   "中文",     "Tiếng Việt"};
     EXPECT_EQ(AllLanguages::listLangShort, codes);
     EXPECT_EQ(AllLanguages::listLanguage, names);
     for (bool supported : AllLanguages::listSupport) EXPECT_TRUE(supported);
@@ -145,7 +147,8 @@ TEST_F(AllLanguagesTest, TranslationsKeepTagsNumbersPlaceholdersAndLines) {
                 EXPECT_NE(found, numbers.end()) << "number " << n;
                 if (found != numbers.end()) numbers.erase(found);
             }
-            EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), std::count(english.begin(), english.end(), '\n'));
+            EXPECT_EQ(std::count(text.begin(), text.end(), '\n'),
+                      std::count(english.begin(), english.end(), '\n'));
             // "WIN ? TIMES" gets its number by replacing the ASCII question mark.
             if (english.find(" ? ") != std::string::npos) {
                 EXPECT_NE(text.find('?'), std::string::npos);
@@ -165,7 +168,8 @@ TEST_F(AllLanguagesTest, ComposedEntriesCarryTheNameAndTheInviteBonus) {
     }
     EXPECT_EQ(AllLanguages::menuInforDetail[10],
               "Trundlebolt - Multiplayer Runner rat vui. hap dan, mot the loai tro choi chay vo han.");
-    EXPECT_EQ(AllLanguages::menuInforEnd[10], "diem, trong tro choi Trundlebolt - Multiplayer Runner, con ban thi sao?");
+    EXPECT_EQ(AllLanguages::menuInforEnd[10],
+              "diem, trong tro choi Trundlebolt - Multiplayer Runner, con ban thi sao?");
     EXPECT_EQ(AllLanguages::heroInfoHero[2], AllLanguages::heroInfoHero[3]);
 }
 
@@ -177,9 +181,10 @@ TEST(AllLanguagesEnsureLoaded, TheInviteBonusIsTakenOnceAtFirstUse) {
     Modules::coinBonusInvite = 999;
     AllLanguages::EnsureLoaded();
     Modules::coinBonusInvite = saved;
-    EXPECT_EQ(AllLanguages::menuNoteInvite[0],
-              "Send out invitations to your friends <color=green>(450 coins/ friend)</color>. The more friends you "
-              "invite, the more coins you will get.");
+    EXPECT_EQ(
+        AllLanguages::menuNoteInvite[0],
+        "Send out invitations to your friends <color=green>(450 coins/ friend)</color>. The more friends you "
+        "invite, the more coins you will get.");
     EXPECT_NE(AllLanguages::menuNoteInvite[7].find("450"), std::string::npos);
     AllLanguages::Load(kTexts, 300);
     Log::SetQuiet(false);
@@ -192,7 +197,7 @@ TEST(AllLanguagesFaults, MissingOrMalformedTextsFallBackToEnglish) {
     for (const auto& file : std::filesystem::directory_iterator(kTexts))
         std::filesystem::copy_file(file.path(), dir / file.path().filename().string());
     auto write = [&](const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; };
-    write("RU.json", "{ \"menuPlay\": \"ИГРАТЬ\", ");                           // cut off
+    write("RU.json", "{ \"menuPlay\": \"ИГРАТЬ\", ");                                          // cut off
     write("FR.json", "{\"menuPlay\": 7, \"shopPackage\": [\"PETIT\"], \"menuPlai\": \"x\"}");  // wrong kinds
     std::filesystem::remove(dir / "JP.json");
 

@@ -30,13 +30,17 @@ public:
             const char* old = std::getenv(name);
             saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
         }
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
     }
     ~LocaleScope() {
         for (const auto& [name, value] : saved_) {
-            if (value) setenv(name.c_str(), value->c_str(), 1);
-            else unsetenv(name.c_str());
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
         }
     }
 
@@ -49,12 +53,13 @@ TEST(SystemLanguage, LocalesMapToLanguageNames) {
         const char* locale;
         const char* language;
     };
-    for (const Case& c : {Case{"ja_JP.UTF-8", "Japanese"}, Case{"en_GB.UTF-8", "English"}, Case{"pt_BR", "Portuguese"},
-                          Case{"zh_CN.UTF-8", "Chinese (simplified)"}, Case{"zh_TW.UTF-8", "Chinese (traditional)"},
-                          Case{"zh-Hant-HK", "Chinese (traditional)"}, Case{"zh", "Chinese"},
-                          Case{"sr_RS@latin", "Serbo-Croatian"}, Case{"nb_NO.UTF-8", "Norwegian"},
-                          Case{"iw_IL", "Hebrew"}, Case{"VI_vn", "Vietnamese"}, Case{"C.UTF-8", "unknown"},
-                          Case{"POSIX", "unknown"}, Case{"", "unknown"}, Case{"tlh_QO", "unknown"}}) {
+    for (const Case& c :
+         {Case{"ja_JP.UTF-8", "Japanese"}, Case{"en_GB.UTF-8", "English"}, Case{"pt_BR", "Portuguese"},
+          Case{"zh_CN.UTF-8", "Chinese (simplified)"}, Case{"zh_TW.UTF-8", "Chinese (traditional)"},
+          Case{"zh-Hant-HK", "Chinese (traditional)"}, Case{"zh", "Chinese"},
+          Case{"sr_RS@latin", "Serbo-Croatian"}, Case{"nb_NO.UTF-8", "Norwegian"}, Case{"iw_IL", "Hebrew"},
+          Case{"VI_vn", "Vietnamese"}, Case{"C.UTF-8", "unknown"}, Case{"POSIX", "unknown"},
+          Case{"", "unknown"}, Case{"tlh_QO", "unknown"}}) {
         EXPECT_EQ(SystemLanguage::FromLocale(c.locale), c.language) << c.locale;
     }
 }

@@ -90,7 +90,8 @@ TEST_F(LanguagePickerTest, EveryOpeningListsTheElevenLanguagesOnce) {
     // Fewer flags than languages: the entries past them keep the picture of the template, which
     // is the first entry.
     AllLanguages::listIconLang.resize(3);
-    for (int i = 0; i < 3; ++i) AllLanguages::listIconLang[static_cast<size_t>(i)].texture = "flag" + std::to_string(i);
+    for (int i = 0; i < 3; ++i)
+        AllLanguages::listIconLang[static_cast<size_t>(i)].texture = "flag" + std::to_string(i);
     for (int opening = 0; opening < 2; ++opening) {
         Open();
         ASSERT_TRUE(picker->gameObject()->activeSelf());
@@ -134,7 +135,8 @@ TEST_F(LanguagePickerTest, ChoosingALanguageSavesItAndRefreshesEveryScreen) {
     EXPECT_EQ(pauseProbe->calls, std::vector<std::string>{"UpdateLanguages"});
     EXPECT_EQ(Label("Canvas/Page/Title"), AllLanguages::menuSetting[7]);
     EXPECT_EQ(engine.Find("Canvas/Page/Title", true)->GetComponent<Text>()->font, AllLanguages::FontA(7));
-    EXPECT_EQ(engine.Find("Canvas/Page/NoteMissions", true)->GetComponent<Text>()->font, AllLanguages::FontB(7));
+    EXPECT_EQ(engine.Find("Canvas/Page/NoteMissions", true)->GetComponent<Text>()->font,
+              AllLanguages::FontB(7));
     EXPECT_TRUE(picker->GetComponent<Animator>()->IsTriggerSet("TriClose"));
     ASSERT_FALSE(Modules::audioSource.empty());
     EXPECT_EQ(Modules::audioSource[0]->clip, clip);
@@ -183,7 +185,8 @@ TEST_F(LanguagePickerTest, TheLabelPlateWidensWithItsTextWithoutMarkup) {
         text->text = c.text;
         Frames(2);
         EXPECT_FLOAT_EQ(plate->size().x, 100 + 7 * c.units) << c.text;
-        EXPECT_FLOAT_EQ(plate->size().x - label->GetComponent<RectTransform>()->size().x, scale->deltaWidth) << c.text;
+        EXPECT_FLOAT_EQ(plate->size().x - label->GetComponent<RectTransform>()->size().x, scale->deltaWidth)
+            << c.text;
     }
     EXPECT_FLOAT_EQ(scale->deltaWidth, 40) << "the scene's 200-wide plate around a 160-wide text";
 }
@@ -195,16 +198,20 @@ TEST(TextWrap, ClosingMarksNeverBeginALine) {
     TextLayoutSettings settings;
     settings.fontSize = 10;
     settings.wrap = true;
-    for (const char* sample : {"\u8D70\u3063\u3066\u3044\u308B\u3068\u3001\u9053\u306E\u4E0A\u3002\u62FE\u3044",
-                               "\u53CB\u9054(\u30B3\u30A4\u30F3)\u3002\u62DB\u5F85", "\u4F60\u597D\uFF0C\u4E16\u754C\uFF01\u518D\u89C1"}) {
+    for (const char* sample :
+         {"\u8D70\u3063\u3066\u3044\u308B\u3068\u3001\u9053\u306E\u4E0A\u3002\u62FE\u3044",
+          "\u53CB\u9054(\u30B3\u30A4\u30F3)\u3002\u62DB\u5F85",
+          "\u4F60\u597D\uFF0C\u4E16\u754C\uFF01\u518D\u89C1"}) {
         for (float width = 10; width <= 60; width += 5) {
-            const TextLayoutResult result = LayoutText({TextRun{sample, Color{}}}, settings, width, 1000, measurer);
+            const TextLayoutResult result =
+                LayoutText({TextRun{sample, Color{}}}, settings, width, 1000, measurer);
             std::string joined;
             for (const TextLine& line : result.lines) {
                 std::string lineText;
                 for (const PlacedRun& run : line.runs) lineText += run.text;
                 for (const char* mark : {"\u3001", "\u3002", "\uFF0C", "\uFF01", ")"})
-                    EXPECT_NE(lineText.rfind(mark, 0), 0u) << sample << " at width " << width << ": " << lineText;
+                    EXPECT_NE(lineText.rfind(mark, 0), 0u)
+                        << sample << " at width " << width << ": " << lineText;
                 joined += lineText;
             }
             EXPECT_EQ(joined, sample) << "nothing lost at width " << width;

@@ -1,12 +1,12 @@
 // The piece of bonus road that gives way under the hero.
 
-#include "platform/core/Random.h"
-#include "platform/physics/Rigidbody.h"
-#include "run/BonusRoadDown.h"
 #include <gtest/gtest.h>
 
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/engine/Engine.h"
+#include "platform/physics/Rigidbody.h"
+#include "run/BonusRoadDown.h"
 
 namespace tb::testing {
 namespace {

@@ -104,7 +104,8 @@ const Solid* PassabilitySolver::Hit(float x, float z, float feet, float top, flo
     for (const Solid& s : solids_) {
         const float dz = Offset(s, t, speed);
         if (x + moves_.halfWidth <= s.min.x + kSkin || x - moves_.halfWidth >= s.max.x - kSkin) continue;
-        if (z + moves_.halfDepth <= s.min.z + dz + kSkin || z - moves_.halfDepth >= s.max.z + dz - kSkin) continue;
+        if (z + moves_.halfDepth <= s.min.z + dz + kSkin || z - moves_.halfDepth >= s.max.z + dz - kSkin)
+            continue;
         if (top <= s.min.y + kSkin) continue;
         float surface = s.max.y;
         float allowance = moves_.stepUp;
@@ -169,7 +170,8 @@ Way PassabilitySolver::Find(int lane, float speed) const {
             }
             const float fromX = moves_.laneWidth * static_cast<float>(s.from);
             const float toX = moves_.laneWidth * static_cast<float>(s.to);
-            const float x = fromX + (toX - fromX) * static_cast<float>(s.progress) / static_cast<float>(laneTicks);
+            const float x =
+                fromX + (toX - fromX) * static_cast<float>(s.progress) / static_cast<float>(laneTicks);
             ++s.ticks;
             switch (s.mode) {
                 case Mode::rise:
@@ -189,8 +191,10 @@ Way PassabilitySolver::Find(int lane, float speed) const {
                 case Mode::duck: {
                     if (s.mode == Mode::duck && s.ticks >= duckTicks) s.mode = Mode::run, s.ticks = 0;
                     const float below = Support(x, z, s.y, t, speed);
-                    if (below == kNone || below < s.y - 0.05f) s.mode = Mode::fall, s.ticks = 0;
-                    else s.y = below;
+                    if (below == kNone || below < s.y - 0.05f)
+                        s.mode = Mode::fall, s.ticks = 0;
+                    else
+                        s.y = below;
                     break;
                 }
             }

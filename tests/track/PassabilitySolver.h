@@ -37,9 +37,9 @@ struct HeroMoves {
 // A solid as the chunk lays it out, in the chunk's own coordinates.
 struct Solid {
     Vec3 min, max;
-    bool ramp = false;    // rising from min.y at min.z to max.y at max.z
-    float speed = 0;      // along z, units per second; negative drives towards the hero
-    float length = 0;     // along z, for when a driving obstacle sets off
+    bool ramp = false;  // rising from min.y at min.z to max.y at max.z
+    float speed = 0;    // along z, units per second; negative drives towards the hero
+    float length = 0;   // along z, for when a driving obstacle sets off
     std::string name;
 };
 

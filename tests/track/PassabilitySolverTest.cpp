@@ -59,21 +59,20 @@ std::vector<Solid> MiddleCarriage(float speed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, SolverCases,
-    ::testing::Values(
-        Layout{"OpenGround", {Ground()}, 0, kTop, true},
-        Layout{"CratesAcrossEveryLane", AcrossLanes(0, 8, 0, 1), 0, kStart, false},
-        Layout{"LowFencesAreJumped", AcrossLanes(0.4f, 2.0f, 0, 0.6f), 1, kTop, true},
-        Layout{"BoardsAreRolledUnder", AcrossLanes(2.0f, 5.6f, 0, 0.6f), -1, kTop, true},
-        Layout{"BoardsTooLowToRollUnder", AcrossLanes(1.0f, 5.6f, 0, 0.6f), 0, kStart, false},
-        Layout{"CarriagesWithoutARampBlock", AcrossLanes(0, 6, 0, 22), 0, kStart, false},
-        Layout{"ARampLeadsOntoTheRoofs", WithRamp(), 1, kTop, true},
-        Layout{"BusRoofsAreJumpedOnto", AcrossLanes(0, 4, -5, 7), 0, kTop, true},
-        Layout{"TwoLaneChangesNeedRoom", CratesLeftAndMiddle(-10), -1, kTop, false},
-        Layout{"TwoLaneChangesWithRoom", CratesLeftAndMiddle(10), -1, kTop, true},
-        Layout{"AStandingCarriageBeyondTheEnd", MiddleCarriage(0), 0, kStart, true},
-        Layout{"ADrivingCarriageArrivesInsideTheChunk", MiddleCarriage(-60), 0, kStart, false},
-        Layout{"AGapLongerThanAJump", {Ground(-25, -15), Ground(20, 25)}, 0, kStart, false},
-        Layout{"AGapShorterThanAJump", {Ground(-25, -5), Ground(5, 25)}, 0, kStart, true}),
+    ::testing::Values(Layout{"OpenGround", {Ground()}, 0, kTop, true},
+                      Layout{"CratesAcrossEveryLane", AcrossLanes(0, 8, 0, 1), 0, kStart, false},
+                      Layout{"LowFencesAreJumped", AcrossLanes(0.4f, 2.0f, 0, 0.6f), 1, kTop, true},
+                      Layout{"BoardsAreRolledUnder", AcrossLanes(2.0f, 5.6f, 0, 0.6f), -1, kTop, true},
+                      Layout{"BoardsTooLowToRollUnder", AcrossLanes(1.0f, 5.6f, 0, 0.6f), 0, kStart, false},
+                      Layout{"CarriagesWithoutARampBlock", AcrossLanes(0, 6, 0, 22), 0, kStart, false},
+                      Layout{"ARampLeadsOntoTheRoofs", WithRamp(), 1, kTop, true},
+                      Layout{"BusRoofsAreJumpedOnto", AcrossLanes(0, 4, -5, 7), 0, kTop, true},
+                      Layout{"TwoLaneChangesNeedRoom", CratesLeftAndMiddle(-10), -1, kTop, false},
+                      Layout{"TwoLaneChangesWithRoom", CratesLeftAndMiddle(10), -1, kTop, true},
+                      Layout{"AStandingCarriageBeyondTheEnd", MiddleCarriage(0), 0, kStart, true},
+                      Layout{"ADrivingCarriageArrivesInsideTheChunk", MiddleCarriage(-60), 0, kStart, false},
+                      Layout{"AGapLongerThanAJump", {Ground(-25, -15), Ground(20, 25)}, 0, kStart, false},
+                      Layout{"AGapShorterThanAJump", {Ground(-25, -5), Ground(5, 25)}, 0, kStart, true}),
     [](const ::testing::TestParamInfo<Layout>& info) { return std::string(info.param.name); });
 
 }  // namespace

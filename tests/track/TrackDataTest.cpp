@@ -33,7 +33,8 @@ protected:
         if (!data) return;
         for (const Json& name : (*data)["templates"]) templates.push_back(name.get<std::string>());
         for (const Json& s : (*data)["scenes"]) {
-            scenes.push_back({s["name"].get<std::string>(), s["bonus"].get<bool>(), s["codes"].get<std::vector<std::string>>()});
+            scenes.push_back({s["name"].get<std::string>(), s["bonus"].get<bool>(),
+                              s["codes"].get<std::vector<std::string>>()});
         }
         for (const std::string& t : templates) {
             GameObject* proto = engine.Template(t);
@@ -78,7 +79,8 @@ TEST_F(TrackData, ScenesAndTemplatesFitTogether) {
     const TerrainController* track = GameTrack();
     ASSERT_TRUE(track);
     std::vector<int> normal, bonus;
-    for (size_t i = 0; i < scenes.size(); ++i) (scenes[i].bonus ? bonus : normal).push_back(static_cast<int>(i));
+    for (size_t i = 0; i < scenes.size(); ++i)
+        (scenes[i].bonus ? bonus : normal).push_back(static_cast<int>(i));
     EXPECT_EQ(track->listIndexScenesNormal, normal);
     EXPECT_EQ(track->listIndexScenesBonus, bonus);
     EXPECT_GE(normal.size(), 2u);
@@ -89,7 +91,8 @@ TEST_F(TrackData, ScenesAndTemplatesFitTogether) {
         // The backward bonus run lays down one chunk more than the screen holds before it turns.
         EXPECT_GT(scene.codes.size(), static_cast<size_t>(track->maxShowTerrainBack + 1));
         ASSERT_TRUE(chunks.count(scene.codes.front()));
-        EXPECT_TRUE(chunks.at(scene.codes.front())->supportMenu) << "a new player's menu stands on the first chunk";
+        EXPECT_TRUE(chunks.at(scene.codes.front())->supportMenu)
+            << "a new player's menu stands on the first chunk";
         const std::set<std::string> inScene(scene.codes.begin(), scene.codes.end());
         std::vector<float> shortest;
         for (const std::string& code : scene.codes) {
@@ -99,14 +102,16 @@ TEST_F(TrackData, ScenesAndTemplatesFitTogether) {
             EXPECT_LE(info.lengthTerrain, 80) << code;
             float length = info.lengthTerrain;
             for (const std::string& other : info.listTerrainRan) {
-                EXPECT_TRUE(inScene.count(other)) << code << " may be replaced by " << other << ", which the scene lacks";
+                EXPECT_TRUE(inScene.count(other))
+                    << code << " may be replaced by " << other << ", which the scene lacks";
                 if (chunks.count(other)) length = std::min(length, chunks.at(other)->lengthTerrain);
             }
             shortest.push_back(length);
         }
         // Just before a recycle the three chunks ahead must reach past the fog's end (130).
         for (size_t i = 0; i < shortest.size(); ++i) {
-            const float ahead = shortest[i] + shortest[(i + 1) % shortest.size()] + shortest[(i + 2) % shortest.size()];
+            const float ahead =
+                shortest[i] + shortest[(i + 1) % shortest.size()] + shortest[(i + 2) % shortest.size()];
             EXPECT_GE(ahead - track->destanShowMore, 135) << "from " << scene.codes[i];
         }
     }
@@ -151,8 +156,8 @@ TEST_F(TrackData, EveryChunkCanBeRunThroughFromEveryLane) {
             PassabilitySolver solver(PassabilitySolver::Collect(*chunk, pace.speedGame), info->lengthTerrain);
             for (int lane : {-1, 0, 1}) {
                 const Way way = solver.Find(lane, track->numEditSpeed * pace.speedGame);
-                EXPECT_TRUE(way.found) << code << " from lane " << lane << " at " << pace.name << ": stopped at z "
-                                       << way.furthest << " by " << way.blockedBy;
+                EXPECT_TRUE(way.found) << code << " from lane " << lane << " at " << pace.name
+                                       << ": stopped at z " << way.furthest << " by " << way.blockedBy;
             }
         }
         engine.DestroyImmediate(chunk);

@@ -35,25 +35,37 @@ protected:
             {"name": "Coins", "children": [{"name": "Row", "children": [
                 {"name": "Coin1", "position": [0, 1.2, 0]}, {"name": "Coin2", "position": [0, 1.2, 3]}]}]}]})");
         chunk["name"] = code;
-        chunk["components"] = Json::array({{{"type", "TerrainInformation"}, {"codeTerrain", code},
-                                            {"lengthTerrain", length}, {"supportMenu", menu}, {"listTerrainRan", ran},
-                                            {"containDisplays", code + "/Shown"}, {"containInsteads", code + "/Instead"},
+        chunk["components"] = Json::array({{{"type", "TerrainInformation"},
+                                            {"codeTerrain", code},
+                                            {"lengthTerrain", length},
+                                            {"supportMenu", menu},
+                                            {"listTerrainRan", ran},
+                                            {"containDisplays", code + "/Shown"},
+                                            {"containInsteads", code + "/Instead"},
                                             {"coinDisplays", code + "/Coins"}}});
         engine.AddTemplate("fx/" + code, chunk);
     }
 
     // Loads the pool with these scenes and the track, and builds the pool.
-    void Build(const SceneCodes& scenes = {{"A", "B", "C", "A", "B", "R"}, {"B", "B", "A", "C", "A"},
+    void Build(const SceneCodes& scenes = {{"A", "B", "C", "A", "B", "R"},
+                                           {"B", "B", "A", "C", "A"},
                                            {"A", "B", "C", "A", "B", "C", "A"}},
                std::vector<int> normal = {0, 1}, std::vector<int> bonus = {2}) {
-        Json pool = {{"name", "PoolTerrains"}, {"survives", true},
-                     {"components", Json::array({{{"type", "CreatePoolTerrains"},
-                                                  {"listTypeTerrain", {"template:fx/A", "template:fx/B", "template:fx/C", "template:fx/R"}},
-                                                  {"listSceneTerrain", scenes}}})}};
-        Json camera = {{"name", "MainCamera"}, {"tag", "MainCamera"},
-                       {"components", Json::array({{{"type", "TerrainController"}, {"listIndexScenesNormal", normal},
-                                                    {"listIndexScenesBonus", bonus}, {"numEditSpeed", 10},
-                                                    {"timeChangeSpeed", 3}, {"stepSpeedMove", 0.01}}})}};
+        Json pool = {{"name", "PoolTerrains"},
+                     {"survives", true},
+                     {"components",
+                      Json::array({{{"type", "CreatePoolTerrains"},
+                                    {"listTypeTerrain",
+                                     {"template:fx/A", "template:fx/B", "template:fx/C", "template:fx/R"}},
+                                    {"listSceneTerrain", scenes}}})}};
+        Json camera = {{"name", "MainCamera"},
+                       {"tag", "MainCamera"},
+                       {"components", Json::array({{{"type", "TerrainController"},
+                                                    {"listIndexScenesNormal", normal},
+                                                    {"listIndexScenesBonus", bonus},
+                                                    {"numEditSpeed", 10},
+                                                    {"timeChangeSpeed", 3},
+                                                    {"stepSpeedMove", 0.01}}})}};
         ASSERT_TRUE(engine.LoadSceneFromJson("Track", Json{{"objects", {pool, camera}}}));
         Modules::poolTerrains = engine.Find("PoolTerrains", true);
         this->pool = Modules::poolTerrains->GetComponent<CreatePoolTerrains>();
@@ -75,7 +87,8 @@ protected:
 
     std::vector<std::string> ShownCodes() const {
         std::vector<std::string> out;
-        for (const auto& c : track->listShowTerrain) out.push_back(c->GetComponent<TerrainInformation>()->codeTerrain);
+        for (const auto& c : track->listShowTerrain)
+            out.push_back(c->GetComponent<TerrainInformation>()->codeTerrain);
         return out;
     }
     std::vector<float> ShownZ() const {

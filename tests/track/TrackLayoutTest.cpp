@@ -25,7 +25,7 @@ TEST_F(TrackLayout, AMenuRebuildLaysFourChunksEndToEndFromTheSavedPoint) {
 
 TEST_F(TrackLayout, RecyclesExactlyPastTheMarginOneChunkAFrame) {
     StartRun();
-    Modules::speedGame = 0;  // the chunks stay where they are put
+    Modules::speedGame = 0;                                   // the chunks stay where they are put
     const float margin = -0.5f * 20 - track->destanShowMore;  // the first chunk is an "A", 20 long
     PlaceShown(0, margin + 0.01f);
     Frames(1);
@@ -101,7 +101,8 @@ TEST_F(TrackLayout, ReplacementsFollowTheirChance) {
     // on screen and the other within the screen's reach ahead of it, and stays an "A".
     for (const Case& c : {Case{0, {"A", "B", "R", "C", "B", "A", "R", "C", "B"}},
                           Case{100, {"R", "B", "R", "C", "B", "A", "R", "C", "B"}}}) {
-        for (const auto& use : pool->listUseTerrain[0].listTerrain) use->GetComponent<TerrainInformation>()->percentRan = c.percent;
+        for (const auto& use : pool->listUseTerrain[0].listTerrain)
+            use->GetComponent<TerrainInformation>()->percentRan = c.percent;
         Modules::indexRunTerrain = 0;
         track->ResetTerrain();
         Modules::statusGame = StatusGame::play;

@@ -10,7 +10,8 @@ using TrackPool = TrackTest;
 TEST_F(TrackPool, BuildsOneCopyPerPhysicsStepAndSkipsCodesWithoutTemplate) {
     Build({{"A", "B", "C"}, {}, {"B", "Z", "A"}});
     // Built already by the fixture; build again by hand to watch the bar.
-    for (GameObject* child : std::vector<GameObject*>(Modules::poolTerrains->children())) engine.DestroyImmediate(child);
+    for (GameObject* child : std::vector<GameObject*>(Modules::poolTerrains->children()))
+        engine.DestroyImmediate(child);
     pool->listUseTerrain.clear();
     EXPECT_EQ(pool->GetPercent(), 1.0f);
     pool->CallStart();

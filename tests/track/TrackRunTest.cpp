@@ -23,9 +23,9 @@ protected:
 
 TEST_F(TrackRun, TheScoreTextIsTheRoundedScoreInSevenDigitsAtLeast) {
     Modules::speedGame = 0;
-    const std::pair<float, const char*> cases[] = {
-        {0, "0000000"}, {12.5f, "0000012"}, {13.5f, "0000014"}, {999.7f, "0001000"},
-        {9999999, "9999999"}, {12345678, "12345678"}};
+    const std::pair<float, const char*> cases[] = {{0, "0000000"},       {12.5f, "0000012"},
+                                                   {13.5f, "0000014"},   {999.7f, "0001000"},
+                                                   {9999999, "9999999"}, {12345678, "12345678"}};
     for (const auto& [value, text] : cases) {
         Modules::scorePlayer = value;
         Frames(1);

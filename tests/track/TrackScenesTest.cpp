@@ -107,7 +107,8 @@ TEST_F(TrackScenes, LeavingARunAndComingBackShowsTheSameChunksInTheSamePlace) {
     GameObject* hero = engine.CreateObject("Hero");
     hero->AddComponent<GroundAt>()->height = 2.5f;
     Modules::mainCharacter = hero;
-    for (const auto& copy : pool->listUseTerrain[0].listTerrain) copy->GetComponent<TerrainInformation>()->percentRan = 100;
+    for (const auto& copy : pool->listUseTerrain[0].listTerrain)
+        copy->GetComponent<TerrainInformation>()->percentRan = 100;
     track->ResetTerrain();  // the first "A" gives way to the "R" that is free
     Modules::speedGame = 1.3f;
     Frames(20);
@@ -118,7 +119,8 @@ TEST_F(TrackScenes, LeavingARunAndComingBackShowsTheSameChunksInTheSamePlace) {
     Modules::UpdateIndexRunTerrain();
     const std::vector<std::string> scene = {"A", "B", "C", "A", "B", "R"};
     std::vector<std::string> plain;
-    for (size_t i = 0; i < codes.size(); ++i) plain.push_back(scene[(static_cast<size_t>(Modules::indexRunTerrain) + i) % 6]);
+    for (size_t i = 0; i < codes.size(); ++i)
+        plain.push_back(scene[(static_cast<size_t>(Modules::indexRunTerrain) + i) % 6]);
     ASSERT_NE(codes, plain) << "a replacement stands on screen";
     Relaunch();
     Modules::gameGuide = "NO";

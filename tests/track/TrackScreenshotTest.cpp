@@ -11,11 +11,11 @@
 #include "platform/render/PngFile.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/window/Window.h"
-#include "tests/render/OffscreenWindow.h"
 #include "run/CreatePoolTerrains.h"
 #include "run/TerrainController.h"
 #include "state/Modules.h"
 #include "state/ModulesFields.h"
+#include "tests/render/OffscreenWindow.h"
 
 namespace tb::testing {
 namespace {
@@ -39,7 +39,8 @@ protected:
     // The pool as the loading scene builds it, then the game scene, whose track starts at the
     // first scene.
     void Load() {
-        ASSERT_TRUE(engine.LoadSceneFromJson("Loading", Json::parse(R"({"objects": [{"name": "PoolTerrains", "survives": true,
+        ASSERT_TRUE(engine.LoadSceneFromJson(
+            "Loading", Json::parse(R"({"objects": [{"name": "PoolTerrains", "survives": true,
             "components": [{"type": "CreatePoolTerrains", "fileScenes": "track/Scenes.json"}]}]})")));
         Modules::poolTerrains = engine.Find("PoolTerrains");
         CreatePoolTerrains* pool = Modules::poolTerrains->GetComponent<CreatePoolTerrains>();
@@ -82,18 +83,22 @@ protected:
 
 TEST_F(TrackPictures, EverySceneDrawsItsOwnTrack) {
     ASSERT_TRUE(renderer && renderer->ok());
-    if (engine.FindAsset("meshes/roadLane.glb").empty()) GTEST_SKIP() << "the models are not generated (tb_generate_meshes)";
+    if (engine.FindAsset("meshes/roadLane.glb").empty())
+        GTEST_SKIP() << "the models are not generated (tb_generate_meshes)";
     struct Shot {
         const char* name;
         int scene, code;
     };
     Load();
     std::vector<std::vector<uint8_t>> pictures;
-    for (const Shot& s : {Shot{"track_city", 0, 3}, Shot{"track_railyard", 1, 0}, Shot{"track_bonus", 2, 2}}) {
+    for (const Shot& s :
+         {Shot{"track_city", 0, 3}, Shot{"track_railyard", 1, 0}, Shot{"track_bonus", 2, 2}}) {
         ShowAt(s.scene, s.code);
         pictures.push_back(Draw(s.name));
         // The lower middle of the picture is track, not the camera's clear colour.
-        const size_t i = (static_cast<size_t>(height / 5) * static_cast<size_t>(width) + static_cast<size_t>(width / 2)) * 4;
+        const size_t i =
+            (static_cast<size_t>(height / 5) * static_cast<size_t>(width) + static_cast<size_t>(width / 2)) *
+            4;
         const uint8_t* p = &pictures.back()[i];
         EXPECT_FALSE(p[0] == 0x6f && p[1] == 0xa8 && p[2] == 0xdc) << s.name;
     }

@@ -11,7 +11,7 @@ namespace {
 
 UIMesh Quad(Vec2 low, Vec2 high, float alpha = 1) {
     const Color c{0.3f, 0.3f, 0.3f, alpha};
-    return {{{low.x, low.y}, {}, c}, {{high.x, low.y}, {}, c}, {{high.x, high.y}, {}, c},
+    return {{{low.x, low.y}, {}, c}, {{high.x, low.y}, {}, c},  {{high.x, high.y}, {}, c},
             {{low.x, low.y}, {}, c}, {{high.x, high.y}, {}, c}, {{low.x, high.y}, {}, c}};
 }
 
@@ -27,7 +27,7 @@ TEST(GradientTest, VerticesBlendFromTheEndColourToTheStartColourAlongTheirAxis) 
     const Case cases[] = {
         {Gradient::Type::Vertical, 0, 0, 1},
         {Gradient::Type::Horizontal, 0, 0, 1},
-        {Gradient::Type::Vertical, 0.5f, 0, 0.5f},  // shifted towards the end colour, clamped below
+        {Gradient::Type::Vertical, 0.5f, 0, 0.5f},   // shifted towards the end colour, clamped below
         {Gradient::Type::Vertical, -0.5f, 0.5f, 1},  // and towards the start colour, clamped above
     };
     for (const Case& c : cases) {

@@ -160,7 +160,8 @@ public:
 std::string Describe(const Text& text) {
     std::string out = std::to_string(text.lineHeight);
     for (const TextLine& line : text.lines) {
-        out += " |" + std::to_string(line.x) + "," + std::to_string(line.top) + "," + std::to_string(line.width);
+        out +=
+            " |" + std::to_string(line.x) + "," + std::to_string(line.top) + "," + std::to_string(line.width);
         for (const PlacedRun& run : line.runs) out += " " + run.text + "@" + std::to_string(run.color.a);
     }
     return out;

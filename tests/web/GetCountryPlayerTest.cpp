@@ -56,7 +56,8 @@ private:
 };
 
 std::string Answer(const std::string& status, const std::string& components) {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<GeocodeResponse>\n <status>" + status + "</status>\n <result>\n"
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<GeocodeResponse>\n <status>" + status +
+           "</status>\n <result>\n"
            "  <type>street_address</type>\n  <formatted_address>1 Trang Tien, Hanoi</formatted_address>\n" +
            components + " </result>\n</GeocodeResponse>\n";
 }
@@ -67,9 +68,10 @@ std::string AddressComponent(const std::string& shortName, const std::string& ty
     return c + "   <type>" + type + "</type>\n   <type>political</type>\n  </address_component>\n";
 }
 
-const std::string kVietnam = Answer("OK", AddressComponent("Hoan Kiem", "administrative_area_level_2") +
-                                              AddressComponent("Ha Noi", "administrative_area_level_1") +
-                                              AddressComponent("VN", "country") + AddressComponent("100000", "postal_code"));
+const std::string kVietnam =
+    Answer("OK", AddressComponent("Hoan Kiem", "administrative_area_level_2") +
+                     AddressComponent("Ha Noi", "administrative_area_level_1") +
+                     AddressComponent("VN", "country") + AddressComponent("100000", "postal_code"));
 
 class GetCountryPlayerTest : public ::testing::Test {
 protected:
@@ -100,8 +102,10 @@ protected:
         server.Start();
     }
     ~GetCountryPlayerTest() override {
-        if (savedLcAll) setenv("LC_ALL", savedLcAll->c_str(), 1);
-        else unsetenv("LC_ALL");
+        if (savedLcAll)
+            setenv("LC_ALL", savedLcAll->c_str(), 1);
+        else
+            unsetenv("LC_ALL");
         Log::SetQuiet(false);
     }
 
@@ -162,9 +166,9 @@ TEST_F(GetCountryPlayerTest, LanguageCodesFollowTheTableAsListed) {
         const char* language;
         const char* code;
     };
-    for (const Case& c : {Case{"German", "DE"}, Case{"Czech", "HK"}, Case{"Greek", "JR"}, Case{"English", "US"},
-                          Case{"Bulgarian", "BJ"}, Case{"Chinese (traditional)", "CN"}, Case{"unknown", "Null"},
-                          Case{"Klingon", "Null"}, Case{"", "Null"}}) {
+    for (const Case& c : {Case{"German", "DE"}, Case{"Czech", "HK"}, Case{"Greek", "JR"},
+                          Case{"English", "US"}, Case{"Bulgarian", "BJ"}, Case{"Chinese (traditional)", "CN"},
+                          Case{"unknown", "Null"}, Case{"Klingon", "Null"}, Case{"", "Null"}}) {
         EXPECT_EQ(GetCountryPlayer::ToCountryCode(c.language), c.code) << c.language;
     }
 }

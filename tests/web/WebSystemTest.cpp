@@ -1,8 +1,7 @@
 // Web requests against a server on loopback: answers, errors, limits and the routine wait.
 
-#include <gtest/gtest.h>
-
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <stb/stb_image_write.h>
 #include <sys/socket.h>
@@ -25,16 +24,22 @@ std::string Png(int width, int height) {
     std::vector<unsigned char> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<unsigned char>(i * 7);
     std::string out;
-    stbi_write_png_to_func([](void* context, void* data, int size) { static_cast<std::string*>(context)->append(static_cast<char*>(data), static_cast<size_t>(size)); },
-                           &out, width, height, 4, rgba.data(), width * 4);
+    stbi_write_png_to_func(
+        [](void* context, void* data, int size) {
+            static_cast<std::string*>(context)->append(static_cast<char*>(data), static_cast<size_t>(size));
+        },
+        &out, width, height, 4, rgba.data(), width * 4);
     return out;
 }
 
 std::string Jpeg(int width, int height) {
     std::vector<unsigned char> rgb(static_cast<size_t>(width) * static_cast<size_t>(height) * 3, 200);
     std::string out;
-    stbi_write_jpg_to_func([](void* context, void* data, int size) { static_cast<std::string*>(context)->append(static_cast<char*>(data), static_cast<size_t>(size)); },
-                           &out, width, height, 3, rgb.data(), 90);
+    stbi_write_jpg_to_func(
+        [](void* context, void* data, int size) {
+            static_cast<std::string*>(context)->append(static_cast<char*>(data), static_cast<size_t>(size));
+        },
+        &out, width, height, 3, rgb.data(), 90);
     return out;
 }
 
@@ -43,7 +48,8 @@ protected:
     WebSystemTest() {
         Log::SetQuiet(true);
         auto& s = server.server;
-        s.Get("/hello", [](const httplib::Request&, httplib::Response& r) { r.set_content("hi there", "text/plain"); });
+        s.Get("/hello",
+              [](const httplib::Request&, httplib::Response& r) { r.set_content("hi there", "text/plain"); });
         s.Get("/missing", [](const httplib::Request&, httplib::Response& r) {
             r.status = 404;
             r.set_content("no such page", "text/plain");
@@ -57,15 +63,21 @@ protected:
             r.set_content("late", "text/plain");
         });
         s.Get("/moved", [](const httplib::Request&, httplib::Response& r) { r.set_redirect("/hello"); });
-        s.Get("/to-file", [](const httplib::Request&, httplib::Response& r) { r.set_redirect("file:///etc/hostname"); });
+        s.Get("/to-file",
+              [](const httplib::Request&, httplib::Response& r) { r.set_redirect("file:///etc/hostname"); });
         s.Post("/echo", [](const httplib::Request& q, httplib::Response& r) {
             std::string out = q.get_header_value("Content-Type") + "\n";
             for (const auto& [name, value] : q.params) out += name + "=" + value + "\n";
             r.set_content(out, "text/plain");
         });
-        s.Get("/picture.png", [](const httplib::Request&, httplib::Response& r) { r.set_content(Png(3, 2), "image/png"); });
-        s.Get("/picture.jpg", [](const httplib::Request&, httplib::Response& r) { r.set_content(Jpeg(16, 8), "image/jpeg"); });
-        s.Get("/wide.png", [](const httplib::Request&, httplib::Response& r) { r.set_content(Png(2049, 1), "image/png"); });
+        s.Get("/picture.png",
+              [](const httplib::Request&, httplib::Response& r) { r.set_content(Png(3, 2), "image/png"); });
+        s.Get("/picture.jpg", [](const httplib::Request&, httplib::Response& r) {
+            r.set_content(Jpeg(16, 8), "image/jpeg");
+        });
+        s.Get("/wide.png", [](const httplib::Request&, httplib::Response& r) {
+            r.set_content(Png(2049, 1), "image/png");
+        });
         s.Get("/cut.png", [](const httplib::Request&, httplib::Response& r) {
             r.set_content(Png(64, 64).substr(0, 80), "image/png");
         });
@@ -129,7 +141,8 @@ TEST_F(WebSystemTest, HttpErrorsReportTheStatusAndKeepTheBody) {
 }
 
 TEST_F(WebSystemTest, FormPostArrivesEncodedAndIntact) {
-    auto request = web.PostForm(At("/echo"), {{"name", "Lumka & co=1"}, {"score", "12 500"}, {"city", "Hà Nội/Ü?"}});
+    auto request =
+        web.PostForm(At("/echo"), {{"name", "Lumka & co=1"}, {"score", "12 500"}, {"city", "Hà Nội/Ü?"}});
     Wait(request);
     ASSERT_TRUE(request->succeeded()) << request->error();
     EXPECT_EQ(request->text(),
@@ -200,10 +213,11 @@ TEST_F(WebSystemTest, PicturesOutsideTheLimitsFail) {
         const char* path;
         const char* error;
     };
-    for (const Case& c : {Case{"/hello", "not a PNG or JPEG picture"}, Case{"/picture.gif", "not a PNG or JPEG picture"},
-                          Case{"/wide.png", "picture of 2049x1 pixels, more than 2048x2048"},
-                          Case{"/cut.png", "damaged picture"}, Case{"/huge.png", "answer larger than 2097152 bytes"},
-                          Case{"/endless.png", "answer larger than 2097152 bytes"}}) {
+    for (const Case& c :
+         {Case{"/hello", "not a PNG or JPEG picture"}, Case{"/picture.gif", "not a PNG or JPEG picture"},
+          Case{"/wide.png", "picture of 2049x1 pixels, more than 2048x2048"},
+          Case{"/cut.png", "damaged picture"}, Case{"/huge.png", "answer larger than 2097152 bytes"},
+          Case{"/endless.png", "answer larger than 2097152 bytes"}}) {
         SCOPED_TRACE(c.path);
         auto request = web.GetPicture(At(c.path));
         Wait(request);

@@ -17,9 +17,9 @@ struct Outfit {
     Rgb top, topEdge, accent;  // shirt, its cuffs and hem, a chest stripe or print
     Rgb legs, legsEdge;
     Rgb shoes, soles;
-    Rgb hands;                 // skin, or gloves
-    bool bareArms = false;     // short sleeves: the lower arms are skin
-    bool bareLegs = false;     // a kilt or shorts: the lower legs are skin
+    Rgb hands;              // skin, or gloves
+    bool bareArms = false;  // short sleeves: the lower arms are skin
+    bool bareLegs = false;  // a kilt or shorts: the lower legs are skin
     bool blush = true;
 };
 
@@ -29,28 +29,33 @@ constexpr float kHeadTop = 0.92f, kHeadFront = 0.37f, kHeadSide = 0.42f;
 void Body(Model& model, const Outfit& o, bool broad) {
     {
         MeshBuilder& m = model.PartMesh("Hips", "Hips");
-        TaperedBox(m, -0.22f, 0.14f, {0.62f, 0.4f}, {0.64f, 0.42f}, BoxColors::TopSides(o.legs, o.legs), 0.05f);
+        TaperedBox(m, -0.22f, 0.14f, {0.62f, 0.4f}, {0.64f, 0.42f}, BoxColors::TopSides(o.legs, o.legs),
+                   0.05f);
         Box(m, {0, 0.1f, 0}, {0.66f, 0.08f, 0.44f}, o.legsEdge, 0.02f);
     }
     {
         MeshBuilder& m = model.PartMesh("Spine", "Spine");
         float w = broad ? 0.82f : 0.76f;
-        TaperedBox(m, -0.04f, 0.76f, {broad ? 0.7f : 0.6f, 0.42f}, {w, 0.46f}, BoxColors::TopSides(o.top, o.top), 0.09f);
+        TaperedBox(m, -0.04f, 0.76f, {broad ? 0.7f : 0.6f, 0.42f}, {w, 0.46f},
+                   BoxColors::TopSides(o.top, o.top), 0.09f);
         Box(m, {0, 0.02f, 0}, {broad ? 0.72f : 0.62f, 0.1f, 0.44f}, o.topEdge, 0.03f);
         Cylinder(m, {0, 0.7f, 0}, 0.15f, 0.14f, 8, o.skin, o.skin);
         if (broad) Box(m, {0, 0.22f, 0.18f}, {0.58f, 0.36f, 0.2f}, o.top, 0.1f);
     }
     {
         MeshBuilder& m = model.PartMesh("Head", "Head");
-        TaperedBox(m, 0.02f, kHeadTop, {0.76f, 0.72f}, {0.84f, 0.74f}, BoxColors::TopSides(o.skin, o.skin), 0.16f);
+        TaperedBox(m, 0.02f, kHeadTop, {0.76f, 0.72f}, {0.84f, 0.74f}, BoxColors::TopSides(o.skin, o.skin),
+                   0.16f);
         for (float side : {-1.0f, 1.0f}) {
             Box(m, {side * kHeadSide, 0.44f, 0}, {0.1f, 0.2f, 0.16f}, o.skin, 0.03f);
         }
         Box(m, {0, 0.33f, kHeadFront + 0.02f}, {0.09f, 0.09f, 0.07f}, Mix(o.skin, Brick, 0.12f), 0.02f);
         Box(m, {0, 0.2f, kHeadFront - 0.005f}, {0.16f, 0.045f, 0.03f}, Ink);
-        for (float side : {-1.0f, 1.0f}) Box(m, {side * 0.095f, 0.225f, kHeadFront - 0.005f}, {0.05f, 0.05f, 0.03f}, Ink);
+        for (float side : {-1.0f, 1.0f})
+            Box(m, {side * 0.095f, 0.225f, kHeadFront - 0.005f}, {0.05f, 0.05f, 0.03f}, Ink);
         if (o.blush) {
-            for (float side : {-1.0f, 1.0f}) Box(m, {side * 0.25f, 0.27f, kHeadFront - 0.01f}, {0.12f, 0.05f, 0.03f}, Bubblegum);
+            for (float side : {-1.0f, 1.0f})
+                Box(m, {side * 0.25f, 0.27f, kHeadFront - 0.01f}, {0.12f, 0.05f, 0.03f}, Bubblegum);
         }
     }
     {
@@ -113,7 +118,8 @@ Model Hero(int variant) {
             Box(cap, {0, 0.95f, -0.02f}, {0.12f, 0.04f, 0.12f}, Sun);
             MeshBuilder& hair = model.PartMesh("Hair", "Head");
             Box(hair, {0, 0.71f, kHeadFront - 0.01f}, {0.78f, 0.1f, 0.08f}, o.hair, 0.03f);
-            for (float side : {-1.0f, 1.0f}) Box(hair, {side * 0.41f, 0.62f, 0.06f}, {0.08f, 0.22f, 0.3f}, o.hair, 0.03f);
+            for (float side : {-1.0f, 1.0f})
+                Box(hair, {side * 0.41f, 0.62f, 0.06f}, {0.08f, 0.22f, 0.3f}, o.hair, 0.03f);
             Box(model.PartMesh("Spine", "Spine"), {0, 0.45f, 0.235f}, {0.5f, 0.08f, 0.02f}, o.accent);
             return model;
         }
@@ -126,7 +132,8 @@ Model Hero(int variant) {
             Box(hat, {0, 0.97f, 0}, {0.14f, 0.1f, 0.14f}, Sun, 0.04f);
             MeshBuilder& hair = model.PartMesh("Hair", "Head");
             Box(hair, {0, 0.45f, -0.36f}, {0.8f, 0.34f, 0.1f}, o.hair, 0.03f);
-            for (float side : {-1.0f, 1.0f}) Box(hair, {side * 0.42f, 0.56f, 0.1f}, {0.08f, 0.18f, 0.24f}, o.hair, 0.03f);
+            for (float side : {-1.0f, 1.0f})
+                Box(hair, {side * 0.42f, 0.56f, 0.1f}, {0.08f, 0.18f, 0.24f}, o.hair, 0.03f);
             Box(model.PartMesh("Spine", "Spine"), {0, 0.35f, 0.235f}, {0.2f, 0.2f, 0.02f}, o.accent);
             return model;
         }
@@ -137,7 +144,8 @@ Model Hero(int variant) {
             HairCap(hair, o.hair, 0.1f);
             for (int i = 0; i < 5; ++i) {
                 float x = -0.3f + 0.15f * static_cast<float>(i);
-                Placed spike(hair, Affine::At({x, 0.88f, 0.05f - 0.05f * static_cast<float>(i % 2)}, {i % 2 ? -15.0f : 10.0f, 0, -x * 40}));
+                Placed spike(hair, Affine::At({x, 0.88f, 0.05f - 0.05f * static_cast<float>(i % 2)},
+                                              {i % 2 ? -15.0f : 10.0f, 0, -x * 40}));
                 Lathe(hair, {{0.1f, 0}, {0, 0.14f}}, 4, [&](int) { return o.hair; });
             }
             MeshBuilder& phones = model.PartMesh("Headphones", "Head");
@@ -150,7 +158,8 @@ Model Hero(int variant) {
             return model;
         }
         case 3: {  // the Egyptian: striped headdress, gold collar, kilt and sandals
-            o = {SkinDeep, Ink, Cloud, Gold, Gold, Cloud, Gold, Gold, TimberEdge, SkinDeep, true, true, false};
+            o = {SkinDeep, Ink,        Cloud,    Gold, Gold, Cloud, Gold,
+                 Gold,     TimberEdge, SkinDeep, true, true, false};
             Model model = Figure(o, false);
             MeshBuilder& nemes = model.PartMesh("Headdress", "Head");
             // The striped cloth: slices of Sun and Ocean over the head, a Gold band at the brow.
@@ -176,7 +185,8 @@ Model Hero(int variant) {
             return model;
         }
         case 4: {  // pink top, long red hair in a ponytail
-            o = {SkinLight, Brick, Bubblegum, BubblegumEdge, Cloud, Grape, GrapeEdge, Cloud, Bubblegum, SkinLight};
+            o = {SkinLight, Brick,     Bubblegum, BubblegumEdge, Cloud,
+                 Grape,     GrapeEdge, Cloud,     Bubblegum,     SkinLight};
             Model model = Figure(o, false);
             MeshBuilder& hair = model.PartMesh("Hair", "Head");
             HairCap(hair, o.hair, 0.16f);
@@ -193,7 +203,8 @@ Model Hero(int variant) {
             HairCap(hair, o.hair, 0.14f);
             for (float side : {-1.0f, 1.0f}) Sphere(hair, {side * 0.32f, 0.87f, -0.04f}, 0.15f, 6, 4, o.hair);
             Placed star(model.PartMesh("Spine", "Spine"), Affine::Translate({0, 0.42f, 0.225f}));
-            ExtrudeStar(model.PartMesh("Spine", "Spine"), StarOutline(0.18f, 0.08f, 5), 0, 0.02f, o.accent, o.accent);
+            ExtrudeStar(model.PartMesh("Spine", "Spine"), StarOutline(0.18f, 0.08f, 5), 0, 0.02f, o.accent,
+                        o.accent);
             return model;
         }
     }

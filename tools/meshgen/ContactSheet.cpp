@@ -78,8 +78,9 @@ public:
         std::vector<uint8_t> bottomUp(pixels_.size());
         const size_t row = static_cast<size_t>(width()) * 4;
         for (int y = 0; y < height_; ++y) {
-            std::copy_n(pixels_.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * row), row,
-                        bottomUp.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(height_ - 1 - y) * row));
+            std::copy_n(
+                pixels_.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * row), row,
+                bottomUp.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(height_ - 1 - y) * row));
         }
         return tb::PngFile::Write(path, width(), height_, bottomUp, error);
     }
@@ -93,9 +94,13 @@ private:
     void Blit(const tb::SheetPicture& p, int x0, int y0) {
         for (int y = 0; y < std::min(p.height, cell_); ++y) {
             for (int x = 0; x < std::min(p.width, cell_); ++x) {
-                size_t from = (static_cast<size_t>(y) * static_cast<size_t>(p.width) + static_cast<size_t>(x)) * 4;
-                size_t to = (static_cast<size_t>(y0 + y) * static_cast<size_t>(width()) + static_cast<size_t>(x0 + x)) * 4;
-                std::copy_n(p.rgba.begin() + static_cast<std::ptrdiff_t>(from), 3, pixels_.begin() + static_cast<std::ptrdiff_t>(to));
+                size_t from =
+                    (static_cast<size_t>(y) * static_cast<size_t>(p.width) + static_cast<size_t>(x)) * 4;
+                size_t to = (static_cast<size_t>(y0 + y) * static_cast<size_t>(width()) +
+                             static_cast<size_t>(x0 + x)) *
+                            4;
+                std::copy_n(p.rgba.begin() + static_cast<std::ptrdiff_t>(from), 3,
+                            pixels_.begin() + static_cast<std::ptrdiff_t>(to));
                 pixels_[to + 3] = 255;
             }
         }
@@ -112,12 +117,17 @@ private:
                 int tx = x0 + x, ty = y0 + y;
                 if (tx < 0 || ty < 0 || tx >= width() || ty >= height_) continue;
                 // Texture rows run from the bottom up.
-                float a = px[(static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 + 3] / 255.0f;
-                size_t to = (static_cast<size_t>(ty) * static_cast<size_t>(width()) + static_cast<size_t>(tx)) * 4;
+                float a =
+                    px[(static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) + static_cast<size_t>(x)) *
+                           4 +
+                       3] /
+                    255.0f;
+                size_t to =
+                    (static_cast<size_t>(ty) * static_cast<size_t>(width()) + static_cast<size_t>(tx)) * 4;
                 const uint8_t c[3] = {color.r, color.g, color.b};
                 for (int k = 0; k < 3; ++k) {
-                    pixels_[to + static_cast<size_t>(k)] =
-                        static_cast<uint8_t>(pixels_[to + static_cast<size_t>(k)] * (1 - a) + c[k] * a + 0.5f);
+                    pixels_[to + static_cast<size_t>(k)] = static_cast<uint8_t>(
+                        pixels_[to + static_cast<size_t>(k)] * (1 - a) + c[k] * a + 0.5f);
                 }
             }
         }
@@ -131,7 +141,8 @@ private:
 // Clip names under animation/clips/<folder>, as the library names them ("hero/run").
 std::vector<std::string> Clips(const std::string& assets, const std::string& folder) {
     std::vector<std::string> out;
-    for (const auto& n : Names(fs::path(assets) / "animation" / "clips" / folder, ".json")) out.push_back(folder + "/" + n);
+    for (const auto& n : Names(fs::path(assets) / "animation" / "clips" / folder, ".json"))
+        out.push_back(folder + "/" + n);
     return out;
 }
 
@@ -206,8 +217,8 @@ int main(int argc, char** argv) {
     }
     if (!models.items.empty()) sheet.Add(models);
 
-    for (const auto& [title, figure, folder] : {std::tuple{"Hero clips", "hero001", "hero"},
-                                                std::tuple{"Chaser clips", "chaser", "chaser"}}) {
+    for (const auto& [title, figure, folder] :
+         {std::tuple{"Hero clips", "hero001", "hero"}, std::tuple{"Chaser clips", "chaser", "chaser"}}) {
         Section poses{title, {}};
         for (const auto& clip : Clips(assets, folder)) {
             if (!wanted(clip)) continue;

@@ -14,8 +14,8 @@ namespace {
 
 // Appends raw values to the buffer, 4-byte aligned, and describes them with a view and an accessor.
 template <class T>
-int AddAccessor(tinygltf::Model& gltf, const std::vector<T>& values, int componentType, int type, size_t count,
-                bool normalized, int target) {
+int AddAccessor(tinygltf::Model& gltf, const std::vector<T>& values, int componentType, int type,
+                size_t count, bool normalized, int target) {
     auto& data = gltf.buffers[0].data;
     while (data.size() % 4) data.push_back(0);
     tinygltf::BufferView view;
@@ -49,17 +49,19 @@ int AddMesh(tinygltf::Model& gltf, const Part& part) {
     }
     tinygltf::Primitive prim;
     prim.mode = TINYGLTF_MODE_TRIANGLES;
-    int pos = AddAccessor(gltf, positions, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, verts.size(), false,
-                          TINYGLTF_TARGET_ARRAY_BUFFER);
+    int pos = AddAccessor(gltf, positions, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, verts.size(),
+                          false, TINYGLTF_TARGET_ARRAY_BUFFER);
     gltf.accessors[static_cast<size_t>(pos)].minValues = {lo.x, lo.y, lo.z};
     gltf.accessors[static_cast<size_t>(pos)].maxValues = {hi.x, hi.y, hi.z};
     prim.attributes["POSITION"] = pos;
     prim.attributes["NORMAL"] = AddAccessor(gltf, normals, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3,
                                             verts.size(), false, TINYGLTF_TARGET_ARRAY_BUFFER);
-    prim.attributes["COLOR_0"] = AddAccessor(gltf, colors, TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE, TINYGLTF_TYPE_VEC4,
-                                             verts.size(), true, TINYGLTF_TARGET_ARRAY_BUFFER);
-    prim.indices = AddAccessor(gltf, part.mesh.indices(), TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, TINYGLTF_TYPE_SCALAR,
-                               part.mesh.indices().size(), false, TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
+    prim.attributes["COLOR_0"] =
+        AddAccessor(gltf, colors, TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE, TINYGLTF_TYPE_VEC4, verts.size(),
+                    true, TINYGLTF_TARGET_ARRAY_BUFFER);
+    prim.indices =
+        AddAccessor(gltf, part.mesh.indices(), TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, TINYGLTF_TYPE_SCALAR,
+                    part.mesh.indices().size(), false, TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
     prim.material = 0;
     tinygltf::Mesh mesh;
     mesh.name = part.name;
@@ -120,8 +122,10 @@ std::vector<unsigned char> GlbBytes(const Model& model, std::string& error) {
             int n = AddNode(gltf, b.name, -1);
             gltf.nodes[static_cast<size_t>(n)].translation = {b.position.x, b.position.y, b.position.z};
             nodeOf[b.name] = n;
-            if (b.parent.empty()) rig.nodes.push_back(n);
-            else gltf.nodes[static_cast<size_t>(nodeOf[b.parent])].children.push_back(n);
+            if (b.parent.empty())
+                rig.nodes.push_back(n);
+            else
+                gltf.nodes[static_cast<size_t>(nodeOf[b.parent])].children.push_back(n);
         }
         for (const Part& p : model.parts) {
             auto bone = nodeOf.find(p.bone);
@@ -152,7 +156,8 @@ bool WriteIfChanged(const std::string& path, const std::vector<unsigned char>& b
     {
         std::ifstream in(path, std::ios::binary);
         if (in) {
-            std::vector<unsigned char> old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::vector<unsigned char> old((std::istreambuf_iterator<char>(in)),
+                                           std::istreambuf_iterator<char>());
             if (old == bytes) return true;
         }
     }

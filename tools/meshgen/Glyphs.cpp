@@ -18,9 +18,13 @@ const Glyph* GlyphFor(char c) {
         {'H', {{"#..#", "#..#", "####", "#..#", "#..#"}, {}}},
         {'I', {{"###", ".#.", ".#.", ".#.", "###"}, {}}},
         {'J', {{"..##", "...#", "...#", "#..#", "4##3"}, {}}},
-        {'K', {{"#...", "#...", "#...", "#...", "#..."}, {{1.4f, 2.5f, 3.5f, 5.0f, 1.1f}, {1.4f, 2.5f, 3.5f, 0.0f, 1.1f}}}},
+        {'K',
+         {{"#...", "#...", "#...", "#...", "#..."},
+          {{1.4f, 2.5f, 3.5f, 5.0f, 1.1f}, {1.4f, 2.5f, 3.5f, 0.0f, 1.1f}}}},
         {'L', {{"#...", "#...", "#...", "#...", "####"}, {}}},
-        {'M', {{"#...#", "#...#", "#...#", "#...#", "#...#"}, {{0.6f, 5.0f, 2.5f, 2.0f, 1.1f}, {4.4f, 5.0f, 2.5f, 2.0f, 1.1f}}}},
+        {'M',
+         {{"#...#", "#...#", "#...#", "#...#", "#...#"},
+          {{0.6f, 5.0f, 2.5f, 2.0f, 1.1f}, {4.4f, 5.0f, 2.5f, 2.0f, 1.1f}}}},
         {'N', {{"#..#", "#..#", "#..#", "#..#", "#..#"}, {{0.6f, 5.0f, 3.4f, 0.0f, 1.1f}}}},
         {'O', {{"1##2", "#..#", "#..#", "#..#", "4##3"}, {}}},
         {'P', {{"###2", "#..#", "###3", "#...", "#..."}, {}}},
@@ -29,12 +33,18 @@ const Glyph* GlyphFor(char c) {
         {'S', {{"1###", "#...", "4##2", "...#", "###3"}, {}}},
         {'T', {{"#####", "..#..", "..#..", "..#..", "..#.."}, {}}},
         {'U', {{"#..#", "#..#", "#..#", "#..#", "4##3"}, {}}},
-        {'V', {{"....", "....", "....", "....", "...."}, {{0.6f, 5.0f, 2.0f, 0.0f, 1.2f}, {3.4f, 5.0f, 2.0f, 0.0f, 1.2f}}}},
+        {'V',
+         {{"....", "....", "....", "....", "...."},
+          {{0.6f, 5.0f, 2.0f, 0.0f, 1.2f}, {3.4f, 5.0f, 2.0f, 0.0f, 1.2f}}}},
         {'W',
          {{"#...#", "#...#", "#...#", "#...#", "#...#"},
           {{2.5f, 3.2f, 1.3f, 0.0f, 1.0f}, {2.5f, 3.2f, 3.7f, 0.0f, 1.0f}}}},
-        {'X', {{"....", "....", "....", "....", "...."}, {{0.6f, 5.0f, 3.4f, 0.0f, 1.2f}, {3.4f, 5.0f, 0.6f, 0.0f, 1.2f}}}},
-        {'Y', {{"....", "....", "....", ".##.", ".##."}, {{0.6f, 5.0f, 2.0f, 1.8f, 1.2f}, {3.4f, 5.0f, 2.0f, 1.8f, 1.2f}}}},
+        {'X',
+         {{"....", "....", "....", "....", "...."},
+          {{0.6f, 5.0f, 3.4f, 0.0f, 1.2f}, {3.4f, 5.0f, 0.6f, 0.0f, 1.2f}}}},
+        {'Y',
+         {{"....", "....", "....", ".##.", ".##."},
+          {{0.6f, 5.0f, 2.0f, 1.8f, 1.2f}, {3.4f, 5.0f, 2.0f, 1.8f, 1.2f}}}},
         {'Z', {{"####", "....", "....", "....", "####"}, {{3.3f, 4.2f, 0.7f, 0.8f, 1.3f}}}},
         {'?', {{"1##2", "#..#", "..#3", "....", "..#."}, {}}},
         {'x', {{"...", "...", "..."}, {{0.5f, 3.0f, 2.5f, 0.0f, 1.0f}, {2.5f, 3.0f, 0.5f, 0.0f, 1.0f}}}},
@@ -44,9 +54,11 @@ const Glyph* GlyphFor(char c) {
     return it == glyphs.end() ? nullptr : &it->second;
 }
 
-void AddGlyph(MeshBuilder& m, const Glyph& glyph, float cell, Vec2 centre, float z0, float z1, Rgb face, Rgb side) {
+void AddGlyph(MeshBuilder& m, const Glyph& glyph, float cell, Vec2 centre, float z0, float z1, Rgb face,
+              Rgb side) {
     const int rows = static_cast<int>(glyph.rows.size());
-    const Vec2 origin = centre - Vec2{0.5f * cell * static_cast<float>(glyph.columns()), 0.5f * cell * static_cast<float>(rows)};
+    const Vec2 origin = centre - Vec2{0.5f * cell * static_cast<float>(glyph.columns()),
+                                      0.5f * cell * static_cast<float>(rows)};
     auto at = [&](float cx, float cy) { return origin + Vec2{cx * cell, cy * cell}; };
     for (int r = 0; r < rows; ++r) {
         const std::string& row = glyph.rows[static_cast<size_t>(r)];
@@ -64,16 +76,21 @@ void AddGlyph(MeshBuilder& m, const Glyph& glyph, float cell, Vec2 centre, float
                 continue;
             }
             Vec2 bl = at(x0, y0), br = at(x0 + 1, y0), tr = at(x0 + 1, y1), tl = at(x0, y1);
-            if (k == '1') Extrude(m, {bl, br, tr}, z0, z1, face, side);
-            else if (k == '2') Extrude(m, {bl, br, tl}, z0, z1, face, side);
-            else if (k == '3') Extrude(m, {bl, tr, tl}, z0, z1, face, side);
-            else if (k == '4') Extrude(m, {br, tr, tl}, z0, z1, face, side);
+            if (k == '1')
+                Extrude(m, {bl, br, tr}, z0, z1, face, side);
+            else if (k == '2')
+                Extrude(m, {bl, br, tl}, z0, z1, face, side);
+            else if (k == '3')
+                Extrude(m, {bl, tr, tl}, z0, z1, face, side);
+            else if (k == '4')
+                Extrude(m, {br, tr, tl}, z0, z1, face, side);
             ++c;
         }
     }
     for (const Slant& s : glyph.slants) {
         float h = 0.5f * s.width;
-        Extrude(m, {at(s.x0 - h, s.y0), at(s.x0 + h, s.y0), at(s.x1 + h, s.y1), at(s.x1 - h, s.y1)}, z0, z1, face, side);
+        Extrude(m, {at(s.x0 - h, s.y0), at(s.x0 + h, s.y0), at(s.x1 + h, s.y1), at(s.x1 - h, s.y1)}, z0, z1,
+                face, side);
     }
 }
 

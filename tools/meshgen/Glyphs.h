@@ -26,6 +26,7 @@ struct Glyph {
 // A-Z, '?', 'x' and '2'; nullptr for anything else.
 const Glyph* GlyphFor(char c);
 // The glyph centred on `centre` in the xy plane, cells `cell` wide, thick from z0 to z1.
-void AddGlyph(MeshBuilder& m, const Glyph& glyph, float cell, Vec2 centre, float z0, float z1, Rgb face, Rgb side);
+void AddGlyph(MeshBuilder& m, const Glyph& glyph, float cell, Vec2 centre, float z0, float z1, Rgb face,
+              Rgb side);
 
 }  // namespace tb::meshgen

@@ -21,17 +21,20 @@ struct BoardStyle {
 // Hoverboards, 2.0 long along z (nose to +z), the deck from y 0 to 0.14 over two glowing pads.
 Model Hoverboard(int variant) {
     static const BoardStyle styles[kHoverboardCount] = {
-        {Tangerine, TangerineEdge, Sun, 0.4f, 0}, {Ocean, OceanEdge, Cloud, 0.3f, 1}, {Leaf, LeafEdge, Sun, 0.4f, 2},
-        {Grape, GrapeEdge, Bubblegum, 0.3f, 3},  {Cherry, CherryEdge, Ink, 0.9f, 4},  {Ink, Slate, Gold, 0.5f, 5},
+        {Tangerine, TangerineEdge, Sun, 0.4f, 0}, {Ocean, OceanEdge, Cloud, 0.3f, 1},
+        {Leaf, LeafEdge, Sun, 0.4f, 2},           {Grape, GrapeEdge, Bubblegum, 0.3f, 3},
+        {Cherry, CherryEdge, Ink, 0.9f, 4},       {Ink, Slate, Gold, 0.5f, 5},
     };
     const BoardStyle& st = styles[variant % kHoverboardCount];
     Model model;
     MeshBuilder& m = model.PartMesh("Deck");
     const float w = 0.74f, half = 1.0f, t = 0.14f;
     float tip = w * 0.5f * (1.0f - st.nose) + 0.06f;
-    std::vector<Vec2> outline = {{-0.24f, -half},   {0.24f, -half},       {w * 0.5f, -half + 0.24f}, {w * 0.5f, half - 0.45f},
-                                 {tip, half},       {-tip, half},         {-w * 0.5f, half - 0.45f}, {-w * 0.5f, -half + 0.24f}};
-    std::vector<Section> s = {{Inset(outline, 0.04f), 0.0f}, {outline, 0.04f}, {outline, t - 0.04f}, {Inset(outline, 0.04f), t}};
+    std::vector<Vec2> outline = {
+        {-0.24f, -half}, {0.24f, -half}, {w * 0.5f, -half + 0.24f}, {w * 0.5f, half - 0.45f},
+        {tip, half},     {-tip, half},   {-w * 0.5f, half - 0.45f}, {-w * 0.5f, -half + 0.24f}};
+    std::vector<Section> s = {
+        {Inset(outline, 0.04f), 0.0f}, {outline, 0.04f}, {outline, t - 0.04f}, {Inset(outline, 0.04f), t}};
     LoftColors lc;
     lc.side = [&](int band, int) { return band == 2 ? st.deck : st.edge; };
     lc.bottom = Ink;
@@ -47,7 +50,8 @@ Model Hoverboard(int variant) {
                 }
                 break;
             case 1:
-                for (float x : {-0.12f, 0.12f}) Stroke(m, {x, -0.85f}, {x, 0.7f}, 0.08f, 0, 0.012f, st.trim, st.trim);
+                for (float x : {-0.12f, 0.12f})
+                    Stroke(m, {x, -0.85f}, {x, 0.7f}, 0.08f, 0, 0.012f, st.trim, st.trim);
                 break;
             case 2:
                 Stroke(m, {0.1f, 0.7f}, {-0.12f, 0.05f}, 0.12f, 0, 0.012f, st.trim, st.trim);
@@ -65,7 +69,8 @@ Model Hoverboard(int variant) {
                 break;
             default:
                 ExtrudeStar(m, StarOutline(0.26f, 0.11f, 5), 0, 0.012f, Sun, Sun);
-                for (float x : {-1.0f, 1.0f}) Stroke(m, {x * 0.3f, -0.7f}, {x * 0.3f, 0.5f}, 0.04f, 0, 0.012f, st.trim, st.trim);
+                for (float x : {-1.0f, 1.0f})
+                    Stroke(m, {x * 0.3f, -0.7f}, {x * 0.3f, 0.5f}, 0.04f, 0, 0.012f, st.trim, st.trim);
                 break;
         }
     }

@@ -34,8 +34,10 @@ void MeshBuilder::Face(const std::vector<Vec3>& ring, Rgb color, Vec3 outward) {
     }
     bool reverse = Vec3::Dot(n, outward) < 0;
     for (size_t i = 1; i + 1 < ring.size(); ++i) {
-        if (reverse) Triangle(ring[0], ring[i + 1], ring[i], color);
-        else Triangle(ring[0], ring[i], ring[i + 1], color);
+        if (reverse)
+            Triangle(ring[0], ring[i + 1], ring[i], color);
+        else
+            Triangle(ring[0], ring[i], ring[i + 1], color);
     }
 }
 
@@ -48,7 +50,8 @@ void MeshBuilder::Append(const MeshBuilder& other) {
         vertices_.push_back({m.Point(v.position), m.Direction(v.normal).Normalized(), v.color});
     }
     for (size_t i = 0; i + 2 < other.indices_.size(); i += 3) {
-        uint32_t a = base + other.indices_[i], b = base + other.indices_[i + 1], c = base + other.indices_[i + 2];
+        uint32_t a = base + other.indices_[i], b = base + other.indices_[i + 1],
+                 c = base + other.indices_[i + 2];
         if (mirror) std::swap(b, c);
         indices_.insert(indices_.end(), {a, b, c});
     }

@@ -5,8 +5,8 @@
 // that a template can put each part on its bone object and clips can turn the bones; its bones
 // form a hierarchy of rest positions relative to their parents.
 
-#include <string>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "tools/meshgen/MeshBuilder.h"
@@ -17,7 +17,7 @@ struct Part {
     std::string name;
     std::string bone;  // rigged models only
     MeshBuilder mesh;
-    Vec3 pivot;        // rigged models: where the part's origin sits in its bone's space
+    Vec3 pivot;  // rigged models: where the part's origin sits in its bone's space
 };
 
 struct Bone {

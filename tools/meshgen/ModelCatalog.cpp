@@ -50,8 +50,10 @@ std::vector<CatalogEntry> Build() {
         {"lampPost", LampPost},
         {"chaser", Chaser},
     };
-    for (int i = 0; i < kHoverboardCount; ++i) c.push_back({Numbered("hoverboard", i), [i] { return Hoverboard(i); }});
-    for (int i = 0; i < kBuildingCount; ++i) c.push_back({Numbered("building", i), [i] { return Building(i); }});
+    for (int i = 0; i < kHoverboardCount; ++i)
+        c.push_back({Numbered("hoverboard", i), [i] { return Hoverboard(i); }});
+    for (int i = 0; i < kBuildingCount; ++i)
+        c.push_back({Numbered("building", i), [i] { return Building(i); }});
     for (int i = 0; i < kHeroCount; ++i) c.push_back({Numbered("hero", i), [i] { return Hero(i); }});
     for (char l = 'A'; l <= 'Z'; ++l) c.push_back({std::string("letter") + l, [l] { return Letter(l); }});
     return c;

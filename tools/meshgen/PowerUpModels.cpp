@@ -19,13 +19,15 @@ Model Shoe() {
     MeshBuilder& m = model.PartMesh("Body");
     // A thick Cloud sole, a low rounded toe box, a taller collar round the ankle.
     Box(m, {0, -0.12f, 0.07f}, {0.38f, 0.1f, 0.64f}, BoxColors::TopSides(Cloud, CloudEdge), 0.04f);
-    Box(m, {0, -0.03f, 0.2f}, {0.34f, 0.12f, 0.34f}, BoxColors::TopSides(Leaf, Leaf).WithFront(LeafEdge), 0.05f);
+    Box(m, {0, -0.03f, 0.2f}, {0.34f, 0.12f, 0.34f}, BoxColors::TopSides(Leaf, Leaf).WithFront(LeafEdge),
+        0.05f);
     TaperedBox(m, -0.08f, 0.14f, {0.36f, 0.34f}, {0.32f, 0.26f}, BoxColors::TopSides(LeafEdge, Leaf), 0.05f);
     {
         Placed tongue(m, Affine::At({0, 0.06f, 0.1f}, {-35, 0, 0}));
         Box(m, {0, 0, 0}, {0.22f, 0.05f, 0.2f}, LeafEdge, 0.02f);
     }
-    for (int i = 0; i < 3; ++i) Box(m, {0, 0.035f, 0.12f + 0.07f * static_cast<float>(i)}, {0.24f, 0.02f, 0.03f}, Cloud);
+    for (int i = 0; i < 3; ++i)
+        Box(m, {0, 0.035f, 0.12f + 0.07f * static_cast<float>(i)}, {0.24f, 0.02f, 0.03f}, Cloud);
     for (float x : {-0.185f, 0.185f}) {
         Placed stripe(m, Affine::At({x, -0.01f, 0.05f}, {-25, 0, 0}));
         Box(m, {0, 0, 0}, {0.02f, 0.07f, 0.34f}, Sun);
@@ -57,10 +59,10 @@ Model Magnet() {
     const float z0 = -0.25f, z1 = 0.25f;
     Arc(m, {0, 0.2f}, 0.32f, 0.74f, 0, 180, 10, z0, z1, Cherry, CherryEdge, 0.04f);
     for (float x : {-0.53f, 0.53f}) {
-        Extrude(m, {{x - 0.21f, -0.5f}, {x + 0.21f, -0.5f}, {x + 0.21f, 0.2f}, {x - 0.21f, 0.2f}}, z0, z1, Cherry,
-                CherryEdge, 0.04f);
-        Extrude(m, {{x - 0.21f, -0.88f}, {x + 0.21f, -0.88f}, {x + 0.21f, -0.5f}, {x - 0.21f, -0.5f}}, z0, z1, Stone,
-                StoneEdge, 0.04f);
+        Extrude(m, {{x - 0.21f, -0.5f}, {x + 0.21f, -0.5f}, {x + 0.21f, 0.2f}, {x - 0.21f, 0.2f}}, z0, z1,
+                Cherry, CherryEdge, 0.04f);
+        Extrude(m, {{x - 0.21f, -0.88f}, {x + 0.21f, -0.88f}, {x + 0.21f, -0.5f}, {x - 0.21f, -0.5f}}, z0, z1,
+                Stone, StoneEdge, 0.04f);
     }
     Arc(m, {0, 0.2f}, 0.55f, 0.65f, 110, 160, 2, z0 - 0.01f, z0, Cloud, Cloud);
     Centre(m, model, "Body");
@@ -76,7 +78,8 @@ Model Jetpack() {
         Cylinder(body, {x, -0.4f, -0.05f}, 0.3f, 1.0f, 10, Ocean, OceanEdge, 0.05f, OceanEdge);
         {
             Placed nose(body, Affine::Translate({x, 0.6f, -0.05f}));
-            Lathe(body, {{0.28f, 0}, {0.22f, 0.2f}, {0.1f, 0.34f}, {0, 0.38f}}, 10, [](int) { return Cherry; });
+            Lathe(body, {{0.28f, 0}, {0.22f, 0.2f}, {0.1f, 0.34f}, {0, 0.38f}}, 10,
+                  [](int) { return Cherry; });
         }
         Cylinder(body, {x, -0.56f, -0.05f}, 0.18f, 0.18f, 8, Slate, SlateEdge, 0.03f, SlateEdge);
         Cylinder(body, {x, 0.12f, -0.05f}, 0.31f, 0.1f, 10, Ink, Ink);
@@ -100,13 +103,14 @@ Model Jetpack() {
 Model Trampoline() {
     Model model;
     MeshBuilder m;
-    Lathe(m, {{0.72f, 0.42f}, {0.86f, 0.36f}, {0.95f, 0.45f}, {0.95f, 0.55f}, {0.86f, 0.62f}, {0.72f, 0.56f}}, 16,
-          [](int band) { return band == 2 || band == 3 ? Cherry : CherryEdge; });
+    Lathe(m, {{0.72f, 0.42f}, {0.86f, 0.36f}, {0.95f, 0.45f}, {0.95f, 0.55f}, {0.86f, 0.62f}, {0.72f, 0.56f}},
+          16, [](int band) { return band == 2 || band == 3 ? Cherry : CherryEdge; });
     Cylinder(m, {0, 0.44f, 0}, 0.74f, 0.06f, 16, Ink, Ink);
     Cylinder(m, {0, 0.5f, 0}, 0.45f, 0.01f, 16, Slate, Slate);
     for (int i = 0; i < 6; ++i) {
         float a = 60.0f * static_cast<float>(i) + 30.0f;
-        Placed leg(m, Affine::Euler({0, a, 0}) * Affine::Translate({0, 0, 0.82f}) * Affine::Euler({-12, 0, 0}));
+        Placed leg(m,
+                   Affine::Euler({0, a, 0}) * Affine::Translate({0, 0, 0.82f}) * Affine::Euler({-12, 0, 0}));
         Box(m, {0, 0.2f, 0}, {0.1f, 0.42f, 0.1f}, Stone, 0.02f);
     }
     Centre(m, model, "Body");
@@ -130,7 +134,7 @@ void LoftAlongZ(MeshBuilder& m, const std::vector<ZSection>& zs, Rgb top, Rgb si
     }
     LoftColors lc;
     lc.side = [=](int, int edge) {
-        if (edge == 0) return top;      // the first edge lies at loft z = -h/2, world +y
+        if (edge == 0) return top;  // the first edge lies at loft z = -h/2, world +y
         if (edge == 4) return bottom;
         return side;
     };
@@ -169,7 +173,8 @@ Model HeadStartRide() {
         Cylinder(glow, {0, -0.42f, z}, 0.32f, 0.06f, 12, Sky, Sky);
     }
     {
-        Placed exhaust(glow, Affine::Translate({0, 0.02f, -0.78f}) * Affine::AlongZ() * Affine::Scale({1, -1, 1}));
+        Placed exhaust(glow,
+                       Affine::Translate({0, 0.02f, -0.78f}) * Affine::AlongZ() * Affine::Scale({1, -1, 1}));
         Lathe(glow, {{0.14f, 0}, {0.14f, 0.05f}, {0, 0.4f}}, 8, [](int) { return Tangerine; });
     }
     Vec3 lo, hi;
@@ -186,7 +191,7 @@ Model HeadStartRide() {
 Model Balloon() {
     Model model;
     MeshBuilder m;
-    std::vector<Vec2> profile = {{0.12f, 0.0f}, {0.36f, 0.18f}, {0.56f, 0.5f}, {0.64f, 0.8f},
+    std::vector<Vec2> profile = {{0.12f, 0.0f},  {0.36f, 0.18f}, {0.56f, 0.5f}, {0.64f, 0.8f},
                                  {0.57f, 1.06f}, {0.38f, 1.27f}, {0.0f, 1.38f}};
     std::vector<Section> s;
     for (Vec2 p : profile) s.push_back({Circle(p.x, 12, false), p.y});
@@ -227,7 +232,7 @@ Model BalloonRide() {
     const float barY = 2.6f, mouthY = 4.5f, mouthR = 0.55f, scale = 4.0f;
 
     Cylinder(m, {0, mouthY, 0}, mouthR, 0.16f, 12, Slate, SlateEdge, 0.03f, SlateEdge);
-    std::vector<Vec2> profile = {{0.12f, 0.0f}, {0.36f, 0.18f}, {0.56f, 0.5f}, {0.64f, 0.8f},
+    std::vector<Vec2> profile = {{0.12f, 0.0f},  {0.36f, 0.18f}, {0.56f, 0.5f}, {0.64f, 0.8f},
                                  {0.57f, 1.06f}, {0.38f, 1.27f}, {0.0f, 1.38f}};
     std::vector<Section> s;
     for (Vec2 p : profile) s.push_back({Circle(p.x * scale, 16, false), mouthY + 0.12f + p.y * scale});

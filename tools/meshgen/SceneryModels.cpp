@@ -15,7 +15,7 @@ struct BuildingStyle {
     float depth, length, height;  // x, z, y
     Rgb wall, wallEdge, trim;
     int floors;
-    bool shop;      // a shop front with an awning on the ground floor
+    bool shop;  // a shop front with an awning on the ground floor
     bool balconies;
 };
 
@@ -40,11 +40,13 @@ Model Building(int variant) {
     Model model;
     MeshBuilder& m = model.PartMesh("Body");
     const float halfL = st.length * 0.5f;
-    Box(m, {st.depth * 0.5f, st.height * 0.5f, 0}, {st.depth, st.height, st.length}, BoxColors::TopSides(st.wallEdge, st.wall), 0.15f);
+    Box(m, {st.depth * 0.5f, st.height * 0.5f, 0}, {st.depth, st.height, st.length},
+        BoxColors::TopSides(st.wallEdge, st.wall), 0.15f);
     // Cornice and roof furniture.
     Box(m, {st.depth * 0.5f - 0.2f, st.height + 0.2f, 0}, {st.depth + 0.4f, 0.4f, st.length + 0.4f},
         BoxColors::TopSides(Scenery(Stone), st.trim), 0.08f);
-    Box(m, {st.depth * 0.6f, st.height + 1.0f, halfL * 0.4f}, {2.0f, 1.4f, 2.4f}, BoxColors::TopSides(Scenery(Slate), Scenery(Stone)), 0.1f);
+    Box(m, {st.depth * 0.6f, st.height + 1.0f, halfL * 0.4f}, {2.0f, 1.4f, 2.4f},
+        BoxColors::TopSides(Scenery(Slate), Scenery(Stone)), 0.1f);
     const float floorH = st.height / static_cast<float>(st.floors);
     // Windows on the street front and on both ends, which the camera sees as the building comes
     // down the track. A wall's windows are laid out along its local z, its face towards -x.
@@ -72,7 +74,8 @@ Model Building(int variant) {
     wall(st.length, true);
     for (float end : {-1.0f, 1.0f}) {
         // Turned so the wall's -x face looks along -z (or +z), its z running across the depth.
-        Placed side(m, Affine::Translate({st.depth * 0.5f, 0, end * halfL}) * Affine::Euler({0, end * 90.0f, 0}));
+        Placed side(
+            m, Affine::Translate({st.depth * 0.5f, 0, end * halfL}) * Affine::Euler({0, end * 90.0f, 0}));
         wall(st.depth - 1.0f, false);
     }
     if (st.shop) {
@@ -81,7 +84,8 @@ Model Building(int variant) {
         Box(m, {-0.09f, 1.7f, 0}, {0.06f, 2.2f, st.length - 2.6f}, Scenery(Sky));
         int stripes = 10;
         for (int i = 0; i < stripes; ++i) {
-            float z = -halfL + 1.0f + (st.length - 2.0f) / static_cast<float>(stripes) * (static_cast<float>(i) + 0.5f);
+            float z = -halfL + 1.0f +
+                      (st.length - 2.0f) / static_cast<float>(stripes) * (static_cast<float>(i) + 0.5f);
             Placed awning(m, Affine::At({-0.8f, 3.4f, z}, {0, 0, -25}));
             Box(m, {0, 0, 0}, {1.8f, 0.1f, (st.length - 2.0f) / static_cast<float>(stripes)},
                 i % 2 ? Scenery(Cloud) : Scenery(Tangerine));

@@ -43,7 +43,8 @@ void Loft(MeshBuilder& m, const std::vector<Section>& sections, const LoftColors
             float dy = hi.y - lo.y;
             Vec3 outward{radial.x * dy, -dr, radial.y * dy};
             Rgb c = colors.side ? colors.side(static_cast<int>(b), static_cast<int>(e)) : Rgb{};
-            m.Face({At(lo.ring[e], lo.y), At(lo.ring[f], lo.y), At(hi.ring[f], hi.y), At(hi.ring[e], hi.y)}, c, outward);
+            m.Face({At(lo.ring[e], lo.y), At(lo.ring[f], lo.y), At(hi.ring[f], hi.y), At(hi.ring[e], hi.y)},
+                   c, outward);
         }
     }
     float up = sections.back().y >= sections.front().y ? 1.0f : -1.0f;
@@ -55,7 +56,8 @@ void Loft(MeshBuilder& m, const std::vector<Section>& sections, const LoftColors
             return;
         }
         Vec3 centre = At(Centroid(s.ring), s.y);
-        for (size_t i = 0; i < ring.size(); ++i) m.Face({centre, ring[i], ring[(i + 1) % ring.size()]}, c, {0, dir, 0});
+        for (size_t i = 0; i < ring.size(); ++i)
+            m.Face({centre, ring[i], ring[(i + 1) % ring.size()]}, c, {0, dir, 0});
     };
     if (colors.capBottom) cap(sections.front(), colors.bottom, -up);
     if (colors.capTop) cap(sections.back(), colors.top, up);
@@ -145,7 +147,8 @@ void Box(MeshBuilder& m, Vec3 centre, Vec3 size, const BoxColors& colors, float 
     Loft(m, s, lc);
 }
 
-void TaperedBox(MeshBuilder& m, float y0, float y1, Vec2 bottom, Vec2 top, const BoxColors& colors, float bevel) {
+void TaperedBox(MeshBuilder& m, float y0, float y1, Vec2 bottom, Vec2 top, const BoxColors& colors,
+                float bevel) {
     float b = bevel;
     std::vector<Section> s = {{ChamferedRect(bottom.x - 2 * b, bottom.y - 2 * b, 0), y0},
                               {ChamferedRect(bottom.x, bottom.y, b), y0 + b},
@@ -162,12 +165,14 @@ void TaperedBox(MeshBuilder& m, float y0, float y1, Vec2 bottom, Vec2 top, const
     Loft(m, s, lc);
 }
 
-void Cylinder(MeshBuilder& m, Vec3 base, float radius, float height, int segments, Rgb side, Rgb caps, float bevel,
-              Rgb bevelColor) {
+void Cylinder(MeshBuilder& m, Vec3 base, float radius, float height, int segments, Rgb side, Rgb caps,
+              float bevel, Rgb bevelColor) {
     float b = std::fmin(bevel, 0.45f * std::fmin(radius, height));
     std::vector<Section> s;
     if (b > 0) {
-        s = {{Circle(radius - b, segments), 0}, {Circle(radius, segments), b}, {Circle(radius, segments), height - b},
+        s = {{Circle(radius - b, segments), 0},
+             {Circle(radius, segments), b},
+             {Circle(radius, segments), height - b},
              {Circle(radius - b, segments), height}};
     } else {
         s = {{Circle(radius, segments), 0}, {Circle(radius, segments), height}};
@@ -183,7 +188,8 @@ void Cylinder(MeshBuilder& m, Vec3 base, float radius, float height, int segment
     Loft(m, s, lc);
 }
 
-void Lathe(MeshBuilder& m, const std::vector<Vec2>& profile, int segments, const std::function<Rgb(int band)>& color) {
+void Lathe(MeshBuilder& m, const std::vector<Vec2>& profile, int segments,
+           const std::function<Rgb(int band)>& color) {
     std::vector<Section> s;
     for (Vec2 p : profile) s.push_back({Circle(p.x, segments), p.y});
     LoftColors lc;
@@ -208,7 +214,8 @@ namespace {
 const Affine kOutlineToXy{{1, 0, 0}, {0, 0, 1}, {0, 1, 0}, {}};
 }  // namespace
 
-void Extrude(MeshBuilder& m, const std::vector<Vec2>& outline, float z0, float z1, Rgb face, Rgb side, float bevel) {
+void Extrude(MeshBuilder& m, const std::vector<Vec2>& outline, float z0, float z1, Rgb face, Rgb side,
+             float bevel) {
     std::vector<Section> s;
     if (bevel > 0) {
         auto inner = Inset(outline, bevel);
@@ -242,7 +249,8 @@ std::vector<Vec2> StarOutline(float outer, float inner, int points) {
     return out;
 }
 
-void Stroke(MeshBuilder& m, Vec2 a, Vec2 b, float width, float z0, float z1, Rgb face, Rgb side, float bevel) {
+void Stroke(MeshBuilder& m, Vec2 a, Vec2 b, float width, float z0, float z1, Rgb face, Rgb side,
+            float bevel) {
     Vec2 d = b - a;
     float l = Length(d);
     if (l < 1e-6f) return;
@@ -250,8 +258,8 @@ void Stroke(MeshBuilder& m, Vec2 a, Vec2 b, float width, float z0, float z1, Rgb
     Extrude(m, {a - n, b - n, b + n, a + n}, z0, z1, face, side, bevel);
 }
 
-void Arc(MeshBuilder& m, Vec2 centre, float rInner, float rOuter, float a0, float a1, int steps, float z0, float z1,
-         Rgb face, Rgb side, float bevel) {
+void Arc(MeshBuilder& m, Vec2 centre, float rInner, float rOuter, float a0, float a1, int steps, float z0,
+         float z1, Rgb face, Rgb side, float bevel) {
     // One continuous band swept round the centre, so the rims stay smooth where a chain of
     // separate pieces would show a notch at every joint. Its cross-section, in (radius, z):
     const float b = std::fmin(bevel, 0.45f * std::fmin(rOuter - rInner, z1 - z0));
@@ -272,7 +280,8 @@ void Arc(MeshBuilder& m, Vec2 centre, float rInner, float rOuter, float a0, floa
             Vec2 out = (p + q) * 0.5f - mid;
             // Front and back faces take the face colour; rims and bevels the side colour.
             bool flat = std::fabs(p.y - q.y) < 1e-6f && (p.y == z0 || p.y == z1);
-            m.Face({at(u0, p), at(u0, q), at(u1, q), at(u1, p)}, flat ? face : side, {um.x * out.x, um.y * out.x, out.y});
+            m.Face({at(u0, p), at(u0, q), at(u1, q), at(u1, p)}, flat ? face : side,
+                   {um.x * out.x, um.y * out.x, out.y});
         }
     }
     if (!closed) {

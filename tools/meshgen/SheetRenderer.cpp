@@ -38,7 +38,8 @@ bool WorldBounds(const GameObject& root, Vec3& lo, Vec3& hi) {
 
 }  // namespace
 
-bool SheetRenderer::Open(int cell, const std::string& assetsDir, const std::string& generatedDir, std::string& error) {
+bool SheetRenderer::Open(int cell, const std::string& assetsDir, const std::string& generatedDir,
+                         std::string& error) {
     cell_ = cell;
     WindowOptions o;
     o.width = o.height = cell;
@@ -63,8 +64,9 @@ SheetRenderer::~SheetRenderer() {
 }
 
 SheetPicture SheetRenderer::Mesh(const std::string& mesh) {
-    Json subject = {{"name", "Subject"},
-                    {"components", Json::array({{{"type", "MeshRenderer"}, {"mesh", mesh}, {"material", "palette"}}})}};
+    Json subject = {
+        {"name", "Subject"},
+        {"components", Json::array({{{"type", "MeshRenderer"}, {"mesh", mesh}, {"material", "palette"}}})}};
     return Draw(subject, {}, 0, false);
 }
 
@@ -77,11 +79,15 @@ SheetPicture SheetRenderer::Template(const std::string& name, const std::string&
 SheetPicture SheetRenderer::Texture(const std::string& name) {
     std::string error;
     auto picture = Texture::LoadFile(engine_->FindAsset("textures/" + name + ".png"), error);
-    float aspect = picture && picture->height() > 0 ? static_cast<float>(picture->width()) / static_cast<float>(picture->height()) : 1.0f;
-    Json material = {{"texture", name}, {"lit", false}, {"blend", "alpha"}, {"fog", false}, {"curved", false}};
-    Json subject = {{"name", "Subject"},
-                    {"scale", {aspect >= 1 ? 1.0f : aspect, aspect >= 1 ? 1.0f / aspect : 1.0f, 1.0f}},
-                    {"components", Json::array({{{"type", "MeshRenderer"}, {"mesh", "quad"}, {"material", material}}})}};
+    float aspect = picture && picture->height() > 0
+                       ? static_cast<float>(picture->width()) / static_cast<float>(picture->height())
+                       : 1.0f;
+    Json material = {
+        {"texture", name}, {"lit", false}, {"blend", "alpha"}, {"fog", false}, {"curved", false}};
+    Json subject = {
+        {"name", "Subject"},
+        {"scale", {aspect >= 1 ? 1.0f : aspect, aspect >= 1 ? 1.0f / aspect : 1.0f, 1.0f}},
+        {"components", Json::array({{{"type", "MeshRenderer"}, {"mesh", "quad"}, {"material", material}}})}};
     return Draw(subject, {}, 0, true);
 }
 
@@ -91,7 +97,8 @@ SheetPicture SheetRenderer::Draw(const Json& subject, const std::string& clip, f
           "components": [ { "type": "Light", "color": [1, 0.95, 0.84, 1], "intensity": 0.6 } ] },
         { "name": "Air", "components": [ { "type": "RenderSettings", "ambientLight": [0.52, 0.6, 0.72, 1] } ] },
         { "name": "Cam", "tag": "MainCamera", "components": [ { "type": "Camera", "clearFlags": "solidColor",
-          "backgroundColor": )") + kBackground + R"(, "fieldOfView": 26, "farClipPlane": 2000,
+          "backgroundColor": )") +
+                             kBackground + R"(, "fieldOfView": 26, "farClipPlane": 2000,
           "curvedWorld": false } ] } ] })");
     scene["objects"].push_back(subject);
     engine_->LoadSceneFromJson("ContactSheet", scene);
@@ -128,7 +135,8 @@ SheetPicture SheetRenderer::Draw(const Json& subject, const std::string& clip, f
         Vec3 view = Vec3{0.55f, -0.42f, 0.72f}.Normalized();
         float distance = radius / std::sin(0.5f * camera->fieldOfView * kDegToRad) * 1.02f;
         cam->transform().SetPosition(centre - view * distance);
-        cam->transform().SetEulerAngles({std::asin(-view.y) * kRadToDeg, std::atan2(view.x, view.z) * kRadToDeg, 0});
+        cam->transform().SetEulerAngles(
+            {std::asin(-view.y) * kRadToDeg, std::atan2(view.x, view.z) * kRadToDeg, 0});
         camera->nearClipPlane = std::max(0.01f, distance - radius * 1.5f);
     }
     engine_->Frame(0);
@@ -137,7 +145,8 @@ SheetPicture SheetRenderer::Draw(const Json& subject, const std::string& clip, f
     const size_t row = static_cast<size_t>(picture.width) * 4;
     for (int y = 0; y < picture.height; ++y) {
         std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * row), row,
-                    picture.rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(picture.height - 1 - y) * row));
+                    picture.rgba.begin() +
+                        static_cast<std::ptrdiff_t>(static_cast<size_t>(picture.height - 1 - y) * row));
     }
     return picture;
 }

@@ -60,7 +60,9 @@ void RailPair(MeshBuilder& m, float length) {
     }
 }
 
-void OneSleeper(MeshBuilder& m, float z) { Box(m, {0, -0.35f, z}, {3.6f, 0.2f, 0.5f}, BoxColors::TopSides(Timber, TimberEdge)); }
+void OneSleeper(MeshBuilder& m, float z) {
+    Box(m, {0, -0.35f, z}, {3.6f, 0.2f, 0.5f}, BoxColors::TopSides(Timber, TimberEdge));
+}
 
 }  // namespace
 
@@ -80,7 +82,8 @@ Model Sleeper() {
 Model TrackLane() {
     Model model;
     MeshBuilder& m = model.PartMesh("Body");
-    TaperedBox(m, -1.0f, -0.45f, {5.0f, 10.0f}, {4.6f, 10.0f}, BoxColors::TopSides(Scenery(Stone), StoneEdge), 0);
+    TaperedBox(m, -1.0f, -0.45f, {5.0f, 10.0f}, {4.6f, 10.0f}, BoxColors::TopSides(Scenery(Stone), StoneEdge),
+               0);
     for (int i = 0; i < 8; ++i) OneSleeper(m, -4.375f + 1.25f * static_cast<float>(i));
     RailPair(m, 10);
     return model;
@@ -116,7 +119,8 @@ Model Fence() {
     MeshBuilder& m = model.PartMesh("Body");
     Box(m, {0, 0.3f, 0}, {0.5f, 0.6f, 10.0f}, BoxColors::TopSides(Scenery(Stone), Scenery(StoneEdge)), 0.05f);
     Rgb wood = Scenery(Timber), woodEdge = Scenery(TimberEdge);
-    for (float y : {1.3f, 2.3f}) Box(m, {0, y, 0}, {0.12f, 0.22f, 10.0f}, BoxColors::TopSides(wood, woodEdge));
+    for (float y : {1.3f, 2.3f})
+        Box(m, {0, y, 0}, {0.12f, 0.22f, 10.0f}, BoxColors::TopSides(wood, woodEdge));
     for (int i = 0; i < 13; ++i) {
         float z = -4.8f + 0.8f * static_cast<float>(i);
         Box(m, {-0.1f, 1.75f, z}, {0.1f, 2.3f, 0.42f}, BoxColors::TopSides(Cloud, CloudEdge), 0.04f);

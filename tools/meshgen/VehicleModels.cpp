@@ -30,7 +30,8 @@ void SideWindow(MeshBuilder& m, float side, float halfWidth, float y0, float y1,
 }
 
 // A pane on an end wall facing -z (front) or +z (back).
-void EndWindow(MeshBuilder& m, float end, float halfLength, float x0, float x1, float y0, float y1, Rgb glass = Sky) {
+void EndWindow(MeshBuilder& m, float end, float halfLength, float x0, float x1, float y0, float y1,
+               Rgb glass = Sky) {
     float cx = (x0 + x1) * 0.5f, cy = (y0 + y1) * 0.5f;
     Box(m, {cx, cy, end * (halfLength + 0.02f)}, {x1 - x0 + 0.16f, y1 - y0 + 0.16f, 0.06f}, Ink);
     Box(m, {cx, cy, end * (halfLength + 0.05f)}, {x1 - x0, y1 - y0, 0.04f}, glass);
@@ -52,12 +53,14 @@ void CarriageShell(MeshBuilder& m) {
         }
     }
     Box(m, {0, 0.7f, 0}, {3.9f, 0.2f, 21.4f}, SlateEdge);
-    Box(m, {0, 3.15f, 0}, {2 * halfW, 4.9f, 2 * kCarHalfL}, BoxColors::TopSides(Cloud, Ocean).WithBottom(SlateEdge), 0.12f);
+    Box(m, {0, 3.15f, 0}, {2 * halfW, 4.9f, 2 * kCarHalfL},
+        BoxColors::TopSides(Cloud, Ocean).WithBottom(SlateEdge), 0.12f);
     Box(m, {0, 5.78f, 0}, {4.0f, 0.4f, 21.4f}, BoxColors::TopSides(Cloud, CloudEdge), 0.16f);
     // Flat roof units that end at the roof line of 6.0, so the roof stays one walkable height.
     for (float z : {-6.0f, 6.0f}) {
         Box(m, {0, 5.95f, z}, {2.4f, 0.1f, 3.0f}, BoxColors::TopSides(Stone, StoneEdge), 0.04f);
-        for (int i = 0; i < 4; ++i) Box(m, {0, 5.995f, z - 1.05f + 0.7f * static_cast<float>(i)}, {2.0f, 0.01f, 0.2f}, Slate);
+        for (int i = 0; i < 4; ++i)
+            Box(m, {0, 5.995f, z - 1.05f + 0.7f * static_cast<float>(i)}, {2.0f, 0.01f, 0.2f}, Slate);
     }
     // Livery: a Cloud band under the windows, an Ocean-edge skirt.
     for (float side : {-1.0f, 1.0f}) {
@@ -76,7 +79,8 @@ Model TrainCarriage() {
     const float halfW = kCarHalfW, halfL = kCarHalfL;
     for (float side : {-1.0f, 1.0f}) {
         // Windows between and beyond the two doors.
-        for (float z0 : {-9.8f, -3.6f, -1.0f, 1.6f, 7.4f}) SideWindow(m, side, halfW, 3.2f, 4.6f, z0, z0 + 2.0f);
+        for (float z0 : {-9.8f, -3.6f, -1.0f, 1.6f, 7.4f})
+            SideWindow(m, side, halfW, 3.2f, 4.6f, z0, z0 + 2.0f);
         for (float dz : {-5.5f, 5.5f}) {
             Box(m, {side * (halfW + 0.02f), 2.75f, dz}, {0.05f, 4.1f, 2.1f}, Ink);
             Box(m, {side * (halfW + 0.05f), 2.75f, dz}, {0.04f, 3.9f, 1.9f}, Stone);
@@ -91,7 +95,8 @@ Model TrainCarriage() {
         Box(m, {0, 2.9f, end * (halfL + 0.05f)}, {1.6f, 3.8f, 0.12f}, Slate, 0.04f);
         Box(m, {0, 2.9f, end * (halfL + 0.11f)}, {1.1f, 3.2f, 0.06f}, SlateEdge);
         for (float x : {-1.5f, 1.5f}) EndWindow(m, end, halfL, x - 0.35f, x + 0.35f, 3.4f, 4.5f);
-        for (float x : {-1.6f, 1.6f}) Box(m, {x, 1.2f, end * (halfL + 0.05f)}, {0.5f, 0.3f, 0.2f}, Slate, 0.05f);
+        for (float x : {-1.6f, 1.6f})
+            Box(m, {x, 1.2f, end * (halfL + 0.05f)}, {0.5f, 0.3f, 0.2f}, Slate, 0.05f);
     }
     return model;
 }
@@ -107,7 +112,8 @@ Model TrainLocomotive() {
         for (float z0 : {-4.0f, 0.0f, 4.0f}) {
             Box(m, {side * (halfW + 0.03f), 3.6f, z0 + 1.2f}, {0.05f, 1.8f, 2.6f}, OceanEdge);
             for (int i = 0; i < 5; ++i) {
-                Box(m, {side * (halfW + 0.06f), 2.9f + 0.32f * static_cast<float>(i), z0 + 1.2f}, {0.03f, 0.1f, 2.4f}, Slate);
+                Box(m, {side * (halfW + 0.06f), 2.9f + 0.32f * static_cast<float>(i), z0 + 1.2f},
+                    {0.03f, 0.1f, 2.4f}, Slate);
             }
         }
         Box(m, {side * (halfW + 0.02f), 2.75f, -6.4f}, {0.05f, 4.1f, 1.6f}, Ink);
@@ -138,7 +144,8 @@ Model Bus() {
     Model model;
     MeshBuilder& m = model.PartMesh("Body");
     const float halfW = 2.0f, halfL = 5.8f;
-    Box(m, {0, 2.2f, 0}, {2 * halfW, 3.4f, 2 * halfL}, BoxColors::TopSides(Tangerine, Tangerine).WithBottom(TangerineEdge), 0.3f);
+    Box(m, {0, 2.2f, 0}, {2 * halfW, 3.4f, 2 * halfL},
+        BoxColors::TopSides(Tangerine, Tangerine).WithBottom(TangerineEdge), 0.3f);
     Box(m, {0, 3.85f, 0}, {3.7f, 0.3f, 2 * halfL - 0.4f}, BoxColors::TopSides(Cloud, CloudEdge), 0.1f);
     Box(m, {0, 1.0f, 0}, {2 * halfW + 0.06f, 0.5f, 2 * halfL + 0.06f}, TangerineEdge, 0.08f);
     for (float side : {-1.0f, 1.0f}) {
@@ -177,8 +184,7 @@ Model PoliceCar() {
     const Affine turn = Affine::Euler({0, 180, 0});
     Placed turned(m, turn);
     Box(m, {0, 0.75f, 0}, {2.5f, 0.8f, 4.3f}, BoxColors::TopSides(Cloud, Cloud).WithBottom(Ink), 0.18f);
-    TaperedBox(m, 1.15f, 1.75f, {2.3f, 2.3f}, {2.0f, 1.7f},
-               BoxColors::TopSides(Cloud, Ink), 0.08f);
+    TaperedBox(m, 1.15f, 1.75f, {2.3f, 2.3f}, {2.0f, 1.7f}, BoxColors::TopSides(Cloud, Ink), 0.08f);
     // Side windows on the cabin and an Ocean stripe along the doors.
     for (float side : {-1.0f, 1.0f}) {
         Box(m, {side * 1.26f, 0.8f, 0}, {0.04f, 0.22f, 3.9f}, Ocean);
@@ -201,7 +207,8 @@ Model PoliceCar() {
     Box(m, {0, 0.45f, -2.14f}, {2.4f, 0.22f, 0.12f}, Slate, 0.05f);
     Box(m, {0, 0.45f, 2.14f}, {2.4f, 0.22f, 0.12f}, Slate, 0.05f);
     Box(m, {0, 1.8f, 0.1f}, {1.3f, 0.1f, 0.4f}, Slate, 0.03f);
-    for (const auto& [part, x, color] : {std::tuple{"LightRed", -0.35f, Cherry}, std::tuple{"LightBlue", 0.35f, Ocean}}) {
+    for (const auto& [part, x, color] :
+         {std::tuple{"LightRed", -0.35f, Cherry}, std::tuple{"LightBlue", 0.35f, Ocean}}) {
         MeshBuilder& lamp = model.PartMesh(part);
         Placed at(lamp, turn);
         Box(lamp, {x, 1.9f, 0.1f}, {0.55f, 0.18f, 0.34f}, color, 0.05f);
