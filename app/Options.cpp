@@ -1,9 +1,38 @@
 #include "app/Options.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string_view>
 
 namespace tb {
+
+namespace {
+
+// Numbers on the command line are plain decimals: no sign, no hexadecimal, no exponent, no
+// infinity, nothing after the digits. strtod and strtoll took "0x10", "inf", "1e309" and "" and
+// turned them into values nobody typed.
+bool ParseWhole(std::string_view text, long long max, long long& out) {
+    if (text.empty() || text.front() < '0' || text.front() > '9') return false;
+    long long n = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n, 10);
+    if (ec != std::errc() || end != text.data() + text.size() || n < 0 || n > max) return false;
+    out = n;
+    return true;
+}
+
+bool ParseDecimal(std::string_view text, double max, double& out) {
+    if (text.empty() || !((text.front() >= '0' && text.front() <= '9') || text.front() == '.')) return false;
+    double d = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), d, std::chars_format::fixed);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(d) || d < 0 || d > max)
+        return false;
+    out = d;
+    return true;
+}
+
+}  // namespace
 
 const char* UsageText() {
     return "Usage: trundlebolt [options]\n"
@@ -62,6 +91,13 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 error = std::string(a) + " needs a value";
                 return false;
             }
+            // "--prefs --headless" is a forgotten value, not a folder named "--headless"; a path
+            // that really starts with "--" can be given as "./--name".
+            std::string_view next = argv[i + 1];
+            if (next.size() >= 2 && next.substr(0, 2) == "--") {
+                error = std::string(a) + " needs a value, not the option '" + std::string(next) + "'";
+                return false;
+            }
             out = argv[++i];
             return true;
         };
@@ -72,18 +108,16 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.autoplay = true;
         else if (a == "--autoplay-skill") {
             if (!value(v)) return std::nullopt;
-            char* end = nullptr;
-            double s = std::strtod(v.c_str(), &end);
-            if (v.empty() || *end || !(s >= 0 && s <= 1)) {
+            double s = 0;
+            if (!ParseDecimal(v, 1, s)) {
                 error = "--autoplay-skill needs a number from 0 to 1, not '" + v + "'";
                 return std::nullopt;
             }
             o.autoplaySkill = static_cast<float>(s);
         } else if (a == "--autoplay-runs") {
             if (!value(v)) return std::nullopt;
-            char* end = nullptr;
-            long long n = std::strtoll(v.c_str(), &end, 10);
-            if (v.empty() || *end || n < 1 || n > 1000000) {
+            long long n = 0;
+            if (!ParseWhole(v, 1000000, n) || n < 1) {
                 error = "--autoplay-runs needs a whole number of runs, not '" + v + "'";
                 return std::nullopt;
             }
@@ -104,28 +138,33 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             if (!value(o.screenshotFile)) return std::nullopt;
         } else if (a == "--scene") {
             if (!value(o.firstScene)) return std::nullopt;
-        } else if (a == "--seed" || a == "--seconds" || a == "--frames") {
+        } else if (a == "--seconds") {
             if (!value(v)) return std::nullopt;
-            char* end = nullptr;
-            if (a == "--seconds") {
-                double s = std::strtod(v.c_str(), &end);
-                if (*end || !(s >= 0)) {
-                    error = "--seconds needs a number of seconds, not '" + v + "'";
-                    return std::nullopt;
-                }
-                o.seconds = s;
-            } else {
-                long long n = std::strtoll(v.c_str(), &end, 10);
-                if (*end || v.empty() || n < 0) {
-                    error = std::string(a) + " needs a whole number, not '" + v + "'";
-                    return std::nullopt;
-                }
-                if (a == "--seed") {
-                    o.seed = static_cast<uint32_t>(n);
-                    o.seedGiven = true;
-                } else
-                    o.frames = n;
+            double s = 0;
+            if (!ParseDecimal(v, kMaxSeconds, s)) {
+                error = "--seconds needs a number of seconds from 0 to " +
+                        std::to_string(int64_t(kMaxSeconds)) + ", not '" + v + "'";
+                return std::nullopt;
             }
+            o.seconds = s;
+        } else if (a == "--frames") {
+            if (!value(v)) return std::nullopt;
+            long long n = 0;
+            if (!ParseWhole(v, kMaxFrames, n)) {
+                error = "--frames needs a whole number from 0 to " + std::to_string(kMaxFrames) + ", not '" +
+                        v + "'";
+                return std::nullopt;
+            }
+            o.frames = n;
+        } else if (a == "--seed") {
+            if (!value(v)) return std::nullopt;
+            long long n = 0;
+            if (!ParseWhole(v, std::numeric_limits<uint32_t>::max(), n)) {
+                error = "--seed needs a whole number from 0 to 4294967295, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.seed = static_cast<uint32_t>(n);
+            o.seedGiven = true;
         } else {
             error = "unknown option '" + std::string(a) + "' (see --help)";
             return std::nullopt;

@@ -30,6 +30,11 @@ struct Options {
 // game time.
 inline constexpr double kAutoplayDefaultSeconds = 600;
 
+// The longest run the command line asks for: about 115 days of game time, which no soak needs and
+// which keeps every limit a finite, reachable one.
+inline constexpr double kMaxSeconds = 1e7;
+inline constexpr long long kMaxFrames = 600'000'000;
+
 // Parses argv; on a bad option returns nothing and sets `error`.
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);
 const char* UsageText();

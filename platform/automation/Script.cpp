@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -100,6 +101,13 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& so
 }
 
 std::optional<Script> ReadScriptFile(const std::string& path, std::string& error) {
+    // A folder opens as a stream that reads nothing, which would play as an empty script.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error = path + ": not a script file (" +
+                (std::filesystem::is_directory(path, ec) ? "a folder" : "missing") + ")";
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = path + ": cannot open script";
