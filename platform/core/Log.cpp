@@ -1,12 +1,16 @@
 #include "platform/core/Log.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
 namespace tb::Log {
 namespace {
 std::ofstream g_file;
+std::string g_path;
+uintmax_t g_size = 0;
+uintmax_t g_rotateSize = kDefaultRotateSize;
 bool g_quiet = false;
 std::string g_last;
 int g_errors = 0;
@@ -24,15 +28,38 @@ const char* Prefix(Level level) {
 }
 }  // namespace
 
+namespace {
+// The log appends across launches, so without a limit it grows for as long as the game is kept.
+// One older file is kept beside it, which is what a bug report needs.
+void Rotate() {
+    g_file.close();
+    std::error_code ec;
+    std::filesystem::rename(g_path, g_path + ".1", ec);
+    g_file.open(g_path, std::ios::app);
+    g_size = 0;
+}
+}  // namespace
+
 void OpenFile(const std::string& path) {
     g_file.close();
+    g_path = path;
+    std::error_code ec;
+    g_size = std::filesystem::file_size(path, ec);
+    if (ec) g_size = 0;
     g_file.open(path, std::ios::app);
     if (!g_file) {
         std::cerr << "error: cannot open log file " << path << "\n";
+        return;
     }
+    if (g_size >= g_rotateSize) Rotate();
 }
 
-void CloseFile() { g_file.close(); }
+void CloseFile() {
+    g_file.close();
+    g_path.clear();
+}
+
+void SetRotateSize(uintmax_t bytes) { g_rotateSize = bytes; }
 
 void SetQuiet(bool quiet) { g_quiet = quiet; }
 
@@ -43,8 +70,11 @@ void Write(Level level, std::string_view text) {
         std::cerr << Prefix(level) << text << "\n";
     }
     if (g_file) {
-        g_file << Prefix(level) << text << "\n";
+        std::string_view prefix = Prefix(level);
+        g_file << prefix << text << "\n";
         g_file.flush();
+        g_size += prefix.size() + text.size() + 1;
+        if (g_size >= g_rotateSize) Rotate();
     }
 }
 
