@@ -1,5 +1,6 @@
 #include "state/GetCountryPlayer.h"
 
+#include <cctype>
 #include <charconv>
 #include <cstdlib>
 
@@ -132,7 +133,18 @@ std::string GetCountryPlayer::CountryFromAnswer(std::string_view xml) {
             if (part.name() == "short_name") candidate = part.text();
             if (part.name() == "type" && part.text() == "country") country = true;
         }
-        if (country) return candidate;
+        if (!country) continue;
+        // The code is stored and later sent to the score server: anything but two letters is an
+        // answer we do not understand (one once carried 200,000 characters).
+        const bool twoLetters = candidate.size() == 2 &&
+                                std::isalpha(static_cast<unsigned char>(candidate[0])) &&
+                                std::isalpha(static_cast<unsigned char>(candidate[1]));
+        if (!twoLetters) {
+            Log::Warning("GetCountryPlayer: the geocoded country code is not two letters (" +
+                         std::to_string(candidate.size()) + " bytes); the country stays");
+            return "";
+        }
+        return candidate;
     }
     return "";
 }
@@ -173,6 +185,8 @@ Routine GetCountryPlayer::LocationRoutine() {
     WebRequestOptions options;
     options.timeoutSeconds = requestTimeout;
     options.maxBytes = 1024 * 1024;
+    // The access key is in the address: a redirect would hand it to whoever the answer names.
+    if (!geocodingKey.empty()) options.maxRedirects = 0;
     const WebRequestRef request = WebSystem::Of(engine()).Get(GeocodingRequest(at), options);
     co_await WaitForRequest(request);
     if (!request->error().empty()) co_return;  // logged by the web layer

@@ -73,6 +73,15 @@ std::string FormEncode(const std::string& value) {
 
 }  // namespace
 
+const char* RedirectProtocolsFor(std::string_view address) {
+    constexpr std::string_view kHttps = "https://";
+    const bool https = address.size() >= kHttps.size() &&
+                       std::equal(kHttps.begin(), kHttps.end(), address.begin(), [](char a, char b) {
+                           return a == std::tolower(static_cast<unsigned char>(b));
+                       });
+    return https ? "https" : "http,https";
+}
+
 std::string SafeAddress(const std::string& address) {
     std::string out = address.substr(0, address.find_first_of("?#"));
     const size_t scheme = out.find("://");
@@ -150,7 +159,7 @@ WebRequestRef WebSystem::Start(Kind kind, const std::string& address, const std:
     CURL* e = t->easy;
     curl_easy_setopt(e, CURLOPT_URL, address.c_str());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, RedirectProtocolsFor(address));
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(std::max(options.maxRedirects, 0)));
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, Milliseconds(options.timeoutSeconds));

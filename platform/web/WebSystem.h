@@ -12,6 +12,7 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -80,5 +81,9 @@ private:
 
 // The address without user information, query or fragment: "https://host/path".
 std::string SafeAddress(const std::string& address);
+
+// The schemes a request may be redirected to: an https request stays on https, so that a redirect
+// can never send its form fields or read its answer in the clear.
+const char* RedirectProtocolsFor(std::string_view address);
 
 }  // namespace tb

@@ -236,6 +236,12 @@ TEST_F(GetCountryPlayerTest, EveryFailureLeavesTheStoredCodeAsItWas) {
         // The country component has no code of its own; the previous component's must not count.
         {"country without short name",
          Answer("OK", AddressComponent("HN", "locality") + AddressComponent("", "country")), 200, 0},
+        // The code is kept and sent to the score server: only two letters are a code.
+        {"a huge code", Answer("OK", AddressComponent(std::string(200000, 'V'), "country")), 200, 0},
+        {"three letters", Answer("OK", AddressComponent("VNM", "country")), 200, 0},
+        {"one letter", Answer("OK", AddressComponent("V", "country")), 200, 0},
+        {"a digit", Answer("OK", AddressComponent("V1", "country")), 200, 0},
+        {"markup", Answer("OK", AddressComponent("&lt;b", "country")), 200, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

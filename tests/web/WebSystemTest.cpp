@@ -123,6 +123,21 @@ TEST_F(WebSystemTest, GetGivesTextAndStatusAndFollowsRedirects) {
     }
 }
 
+TEST_F(WebSystemTest, RedirectsStayOnHttpsAndCanBeRefused) {
+    EXPECT_STREQ(RedirectProtocolsFor("https://maps.example/x"), "https");
+    EXPECT_STREQ(RedirectProtocolsFor("HTTPS://maps.example/x"), "https");
+    EXPECT_STREQ(RedirectProtocolsFor("http://127.0.0.1:8765/x"), "http,https");
+    EXPECT_STREQ(RedirectProtocolsFor("http"), "http,https");
+
+    // A request that carries a secret in its address follows no redirect at all.
+    WebRequestOptions noRedirects;
+    noRedirects.maxRedirects = 0;
+    auto request = web.Get(At("/moved"), noRedirects);
+    Wait(request);
+    EXPECT_FALSE(request->succeeded());
+    EXPECT_NE(request->text(), "hi there");
+}
+
 TEST_F(WebSystemTest, HttpErrorsReportTheStatusAndKeepTheBody) {
     struct Case {
         const char* path;
