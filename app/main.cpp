@@ -123,6 +123,8 @@ int main(int argc, char** argv) {
            engine.time.frameCount < limitFrames && engine.time.unscaledTime + 1e-9 < limitSeconds) {
         engine.Frame(runtime.NextFrameSeconds(engine));
         runtime.Present();
+        // Saves refused by a full disk are tried again every few seconds, not only at the next save.
+        if (prefs->hasUnsaved() && engine.time.frameCount % 300 == 0) prefs->RetryUnsaved();
     }
 
     int status = 0;

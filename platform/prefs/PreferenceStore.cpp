@@ -5,6 +5,8 @@
 #include <climits>
 #include <ctime>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/prefs/DeviceIdentifier.h"
@@ -49,7 +51,38 @@ std::string PragmaText(sqlite3* db, const char* sql, int& rc) {
     return out;
 }
 
-OpenOutcome OpenDatabase(const std::string& path, sqlite3*& db) {
+enum class Schema { ours, missing, foreign, unreadable };
+
+Schema CheckSchema(sqlite3* db, const std::string& path) {
+    int rc = SQLITE_OK;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT type FROM sqlite_schema WHERE name = 'prefs'", -1, &statement,
+                           nullptr) != SQLITE_OK) {
+        Log::Error("PreferenceStore: " + path + ": cannot read its schema: " + sqlite3_errmsg(db));
+        return Schema::unreadable;
+    }
+    std::string type;
+    rc = sqlite3_step(statement);
+    if (rc == SQLITE_ROW) type = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        Log::Error("PreferenceStore: " + path + ": cannot read its schema: " + sqlite3_errmsg(db));
+        return Schema::unreadable;
+    }
+    if (rc == SQLITE_DONE) return Schema::missing;
+    std::vector<std::string> columns;
+    if (type == "table" && sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid",
+                                              -1, &statement, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        sqlite3_finalize(statement);
+    }
+    if (type == "table" && columns == std::vector<std::string>{"key", "value"}) return Schema::ours;
+    Log::Error("PreferenceStore: " + path + " holds a \"prefs\" " + type + " that is not the store's table");
+    return Schema::foreign;
+}
+
+OpenOutcome OpenDatabase(const std::string& path, bool hadData, sqlite3*& db, bool& tableLost) {
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         Log::Error("PreferenceStore: cannot open " + path + ": " +
@@ -67,6 +100,21 @@ OpenOutcome OpenDatabase(const std::string& path, sqlite3*& db) {
     // In WAL mode a committed transaction survives the death of the process at NORMAL; Flush adds
     // the sync that makes it survive a power cut as well.
     if (OpenOutcome o = Execute(db, "PRAGMA synchronous=NORMAL", path); o != OpenOutcome::ok) return o;
+    // A file of another program, or of ours edited by hand, may hold a "prefs" that is not our
+    // table; writing into it would fail at every save.
+    switch (CheckSchema(db, path)) {
+        case Schema::ours:
+            break;
+        case Schema::missing:
+            tableLost = hadData;
+            if (tableLost)
+                Log::Error("PreferenceStore: " + path + " has lost its table; starting it again empty");
+            break;
+        case Schema::foreign:
+            return OpenOutcome::broken;
+        case Schema::unreadable:
+            return IsBrokenFile(sqlite3_errcode(db)) ? OpenOutcome::broken : OpenOutcome::failed;
+    }
     if (OpenOutcome o = Execute(db,
                                 "CREATE TABLE IF NOT EXISTS prefs ("
                                 " key TEXT PRIMARY KEY NOT NULL,"
@@ -83,8 +131,9 @@ OpenOutcome OpenDatabase(const std::string& path, sqlite3*& db) {
     return OpenOutcome::ok;
 }
 
-// Keeps a damaged store for inspection under a new name, with its journal files.
-void MoveAside(const std::string& path) {
+// Keeps a damaged store for inspection under a new name, with its journal files; the name it is
+// kept under, or "" when it had to be removed.
+std::string MoveAside(const std::string& path) {
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -101,10 +150,19 @@ void MoveAside(const std::string& path) {
     if (ec) {
         Log::Error("PreferenceStore: cannot move the damaged store " + path + " aside: " + ec.message());
         std::error_code ignored;
-        std::filesystem::remove(path, ignored);
-    } else {
-        Log::Error("PreferenceStore: the damaged store is kept as " + kept + "; starting an empty one");
+        std::filesystem::remove_all(path, ignored);
+        return "";
     }
+    Log::Error("PreferenceStore: the damaged store is kept as " + kept + "; starting an empty one");
+    return kept;
+}
+
+// Something that is not a file where the store's file belongs (a folder, a dangling link).
+bool IsInTheWay(const std::string& path) {
+    std::error_code ec;
+    const auto link = std::filesystem::symlink_status(path, ec);
+    if (ec || !std::filesystem::exists(link)) return false;
+    return !std::filesystem::is_regular_file(std::filesystem::status(path, ec));
 }
 
 }  // namespace
@@ -125,28 +183,65 @@ PreferenceStore::Batch& PreferenceStore::Batch::DeleteKey(std::string key) {
 }
 
 std::unique_ptr<PreferenceStore> PreferenceStore::Open(const Options& options) {
-    std::error_code ec;
-    std::filesystem::create_directories(options.directory, ec);
-    if (ec) {
-        Log::Error("PreferenceStore: cannot create " + options.directory + ": " + ec.message());
-        return nullptr;
-    }
     std::unique_ptr<PreferenceStore> store(new PreferenceStore());
     store->path_ = (std::filesystem::path(options.directory) / kFileName).string();
-
-    for (int attempt = 0;; ++attempt) {
-        OpenOutcome outcome = OpenDatabase(store->path_, store->db_);
-        if (outcome == OpenOutcome::ok && store->Prepare()) break;
-        sqlite3_close_v2(store->db_);
-        store->db_ = nullptr;
-        if (outcome != OpenOutcome::broken || attempt > 0) return nullptr;
-        MoveAside(store->path_);
+    std::error_code ec;
+    std::filesystem::create_directories(options.directory, ec);
+    bool opened = false;
+    if (ec) {
+        Log::Error("PreferenceStore: cannot create " + options.directory + ": " + ec.message());
+    } else {
+        for (int attempt = 0; attempt < 2 && !opened; ++attempt) {
+            if (IsInTheWay(store->path_)) {
+                Log::Error("PreferenceStore: " + store->path_ + " is not a file");
+                store->keptAs_ = MoveAside(store->path_);
+                store->health_ = Health::damagedSetAside;
+            }
+            std::error_code sizeError;
+            const bool hadData = std::filesystem::file_size(store->path_, sizeError) > 0 && !sizeError;
+            bool tableLost = false;
+            OpenOutcome outcome = OpenDatabase(store->path_, hadData, store->db_, tableLost);
+            if (outcome == OpenOutcome::ok && store->Prepare()) {
+                opened = true;
+                if (tableLost && store->health_ == Health::ok) store->health_ = Health::tableRecreated;
+                break;
+            }
+            store->Close();
+            if (outcome != OpenOutcome::broken) break;
+            store->keptAs_ = MoveAside(store->path_);
+            store->health_ = Health::damagedSetAside;
+        }
     }
+    if (!opened && !store->OpenInMemory()) return nullptr;
 
     store->deviceIdentifier_ = DeviceIdentifier::Obtain(options.machineIdPath, options.directory);
     store->previousCurrent_ = g_current;
     g_current = store.get();
     return store;
+}
+
+void PreferenceStore::Close() {
+    for (sqlite3_stmt** s : {&get_, &has_, &set_, &delete_, &begin_, &commit_, &rollback_}) {
+        sqlite3_finalize(*s);
+        *s = nullptr;
+    }
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+bool PreferenceStore::OpenInMemory() {
+    Log::Error("PreferenceStore: " + path_ +
+               " cannot be used; progress is kept in memory until the game quits");
+    health_ = Health::inMemory;
+    if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
+        Execute(db_, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value ANY) STRICT, WITHOUT ROWID",
+                ":memory:") != OpenOutcome::ok ||
+        !Prepare()) {
+        Log::Error("PreferenceStore: not even a store in memory could be made");
+        Close();
+        return false;
+    }
+    return true;
 }
 
 bool PreferenceStore::Prepare() {
@@ -175,6 +270,9 @@ bool PreferenceStore::Prepare() {
 }
 
 PreferenceStore::~PreferenceStore() {
+    if (!RetryUnsaved())
+        Log::Error("PreferenceStore: " + std::to_string(unsaved_.size()) + " changes could not be saved to " +
+                   path_);
     for (sqlite3_stmt* s : {get_, has_, set_, delete_, begin_, commit_, rollback_}) sqlite3_finalize(s);
     if (db_ && sqlite3_close(db_) != SQLITE_OK) ReportError("cannot close");
     if (g_current == this) g_current = previousCurrent_;
@@ -189,13 +287,25 @@ void PreferenceStore::ReportError(const char* what) const {
 bool PreferenceStore::Run(sqlite3_stmt* statement, const char* what) const {
     int rc = sqlite3_step(statement);
     bool ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
-    if (!ok) ReportError(what);
+    // While changes wait for room on the disk, each save would fail the same way: the outage is
+    // logged once when it starts and once when it ends.
+    if (!ok && unsaved_.empty()) ReportError(what);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     return ok;
 }
 
+const PreferenceStore::Batch::Change* PreferenceStore::FindUnsaved(std::string_view key) const {
+    for (const Batch::Change& c : unsaved_)
+        if (c.key == key) return &c;
+    return nullptr;
+}
+
 std::optional<std::string> PreferenceStore::GetString(std::string_view key) const {
+    if (const Batch::Change* c = FindUnsaved(key)) {
+        if (const auto* text = std::get_if<std::string>(&c->value)) return *text;
+        return std::nullopt;
+    }
     sqlite3_bind_text(get_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     std::optional<std::string> out;
     int rc = sqlite3_step(get_);
@@ -211,6 +321,10 @@ std::optional<std::string> PreferenceStore::GetString(std::string_view key) cons
 }
 
 std::optional<int> PreferenceStore::GetInt(std::string_view key) const {
+    if (const Batch::Change* c = FindUnsaved(key)) {
+        if (const int* number = std::get_if<int>(&c->value)) return *number;
+        return std::nullopt;
+    }
     sqlite3_bind_text(get_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     std::optional<int> out;
     int rc = sqlite3_step(get_);
@@ -226,6 +340,7 @@ std::optional<int> PreferenceStore::GetInt(std::string_view key) const {
 }
 
 bool PreferenceStore::HasKey(std::string_view key) const {
+    if (const Batch::Change* c = FindUnsaved(key)) return !std::holds_alternative<Batch::Deletion>(c->value);
     sqlite3_bind_text(has_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     int rc = sqlite3_step(has_);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) ReportError("cannot read");
@@ -251,31 +366,68 @@ bool PreferenceStore::WriteOne(const Batch::Change& change) {
 }
 
 bool PreferenceStore::SetString(std::string_view key, std::string_view value) {
-    return WriteOne({std::string(key), std::string(value)});
+    return Write({{std::string(key), std::string(value)}});
 }
 
-bool PreferenceStore::SetInt(std::string_view key, int value) { return WriteOne({std::string(key), value}); }
+bool PreferenceStore::SetInt(std::string_view key, int value) { return Write({{std::string(key), value}}); }
 
 bool PreferenceStore::DeleteKey(std::string_view key) {
-    return WriteOne({std::string(key), Batch::Deletion{}});
+    return Write({{std::string(key), Batch::Deletion{}}});
 }
 
 bool PreferenceStore::Apply(const Batch& batch) {
     if (batch.changes_.empty()) return true;
-    if (batch.changes_.size() == 1) return WriteOne(batch.changes_.front());
+    return Write(batch.changes_);
+}
+
+void PreferenceStore::RollBack() {
+    // A failed COMMIT (a full disk) may already have rolled back on its own; a second rollback
+    // would only log a confusing "no transaction is active".
+    if (!sqlite3_get_autocommit(db_)) Run(rollback_, "cannot roll back");
+}
+
+bool PreferenceStore::WriteAll(const std::vector<const Batch::Change*>& changes) {
+    if (changes.size() == 1) return WriteOne(*changes.front());
     if (!Run(begin_, "cannot begin a transaction")) return false;
-    for (const Batch::Change& change : batch.changes_) {
-        if (!WriteOne(change)) {
-            Run(rollback_, "cannot roll back");
+    for (const Batch::Change* change : changes) {
+        if (!WriteOne(*change)) {
+            RollBack();
             return false;
         }
     }
     if (Run(commit_, "cannot commit")) return true;
-    Run(rollback_, "cannot roll back");
+    RollBack();
     return false;
 }
 
+bool PreferenceStore::Write(const std::vector<Batch::Change>& changes) {
+    // Changes that waited go first, in one transaction with the new ones, so the file never holds
+    // a newer value of one key beside an older value of another.
+    std::vector<const Batch::Change*> all;
+    for (const Batch::Change& c : unsaved_) all.push_back(&c);
+    for (const Batch::Change& c : changes) all.push_back(&c);
+    if (all.empty()) return true;
+    if (WriteAll(all)) {
+        if (!unsaved_.empty())
+            Log::Info("PreferenceStore: saving works again; " + std::to_string(unsaved_.size()) +
+                      " changes that waited are written to " + path_);
+        unsaved_.clear();
+        return true;
+    }
+    if (unsaved_.empty())
+        Log::Error("PreferenceStore: cannot save to " + path_ +
+                   "; changes are kept and written once it works again");
+    for (const Batch::Change& c : changes) {
+        std::erase_if(unsaved_, [&](const Batch::Change& u) { return u.key == c.key; });
+        unsaved_.push_back(c);
+    }
+    return false;
+}
+
+bool PreferenceStore::RetryUnsaved() { return unsaved_.empty() || Write({}); }
+
 bool PreferenceStore::Flush() {
+    if (!RetryUnsaved()) return false;
     // A checkpoint syncs the write-ahead log, copies it into the database and syncs that too.
     int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     if (rc != SQLITE_OK && rc != SQLITE_BUSY) {

@@ -44,9 +44,19 @@ public:
         std::vector<Change> changes_;
     };
 
-    // Opens or creates the store in the directory. A file that is not a readable database is
-    // moved aside (kept, with a log line) and a fresh store is started. Nothing, with a log line,
-    // when the directory cannot hold a store.
+    // What opening found, for the game to tell the player.
+    enum class Health {
+        ok,
+        damagedSetAside,  // the file was not a store of ours; it is kept as keptAs(), this one is new
+        tableRecreated,   // the file had lost its table; the values in it are gone
+        inMemory,         // the folder cannot hold a store: values live until the game quits
+    };
+
+    // Opens or creates the store in the directory. A file that is not a store of ours (not a
+    // database, another schema, a folder or a dangling link in its place) is moved aside (kept,
+    // with a log line) and a fresh store is started. When the directory cannot hold a store at all
+    // (it cannot be created or written, the disk is full) the store lives in memory, with a log
+    // line, so the game still starts.
     static std::unique_ptr<PreferenceStore> Open(const Options& options);
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;
@@ -59,14 +69,22 @@ public:
     std::optional<int> GetInt(std::string_view key) const;
     bool HasKey(std::string_view key) const;
 
-    // False, with a log line, when the write did not land.
+    // False, with a log line, when the write did not reach the file (a full disk, an I/O error).
+    // The value is kept all the same: reads see it, and it is written with the next write, the
+    // next RetryUnsaved or Flush, and at closing, so nothing is lost once the disk has room again.
     bool SetString(std::string_view key, std::string_view value);
     bool SetInt(std::string_view key, int value);
     bool DeleteKey(std::string_view key);
     bool Apply(const Batch& batch);
 
-    // Makes every write so far durable on disk.
+    // Makes every write so far durable on disk (and tries the unsaved ones first).
     bool Flush();
+    // Writes the changes that did not land; true when none is left.
+    bool RetryUnsaved();
+    bool hasUnsaved() const { return !unsaved_.empty(); }
+
+    Health health() const { return health_; }
+    const std::string& keptAs() const { return keptAs_; }
 
     // The device's unique identifier (DeviceIdentifier), read when the store opened.
     const std::string& deviceIdentifier() const { return deviceIdentifier_; }
@@ -77,9 +95,15 @@ public:
 private:
     PreferenceStore() = default;
     bool Prepare();
+    bool OpenInMemory();
+    void Close();
     bool Run(sqlite3_stmt* statement, const char* what) const;
     bool WriteOne(const Batch::Change& change);
+    bool WriteAll(const std::vector<const Batch::Change*>& changes);
+    bool Write(const std::vector<Batch::Change>& changes);
+    void RollBack();
     void ReportError(const char* what) const;
+    const Batch::Change* FindUnsaved(std::string_view key) const;
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* get_ = nullptr;
@@ -90,6 +114,9 @@ private:
     sqlite3_stmt* commit_ = nullptr;
     sqlite3_stmt* rollback_ = nullptr;
     std::string path_;
+    std::string keptAs_;
+    Health health_ = Health::ok;
+    std::vector<Batch::Change> unsaved_;  // in the order written, one per key
     std::string deviceIdentifier_;
     PreferenceStore* previousCurrent_ = nullptr;
 };

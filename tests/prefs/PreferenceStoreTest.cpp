@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/mount.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/core/Log.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -93,9 +98,115 @@ TEST_F(PreferenceStoreTest, ADamagedFileIsKeptAsideAndAFreshStoreStarts) {
     EXPECT_EQ(kept, 1);
 }
 
-TEST_F(PreferenceStoreTest, AFolderThatCannotExistGivesNoStore) {
+TEST_F(PreferenceStoreTest, AFolderThatCannotHoldAStoreGivesOneInMemory) {
     std::ofstream(dir / "plain-file") << "x";
-    EXPECT_EQ(PreferenceStore::Open({dir / "plain-file/prefs"}), nullptr);
+    auto store = PreferenceStore::Open({dir / "plain-file/prefs", dir / "machine-id"});
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->health(), PreferenceStore::Health::inMemory);
+    EXPECT_TRUE(store->SetInt("SaveCoin", 5));
+    EXPECT_EQ(store->GetInt("SaveCoin"), 5);
+    EXPECT_TRUE(store->Flush());
+}
+
+// Stores that open as databases but are not ours, and things that are not files at all.
+TEST_F(PreferenceStoreTest, AStoreOfTheWrongShapeIsSetAsideAndAFreshOneStarts) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& path)> make;
+        PreferenceStore::Health health;
+    };
+    auto sql = [](const char* statements) {
+        return [statements](const std::string& path) {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(db, statements, nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+        };
+    };
+    const Case cases[] = {
+        {"other columns", sql("CREATE TABLE prefs (name TEXT, amount INTEGER)"),
+         PreferenceStore::Health::damagedSetAside},
+        {"a view", sql("CREATE TABLE t (key TEXT, value ANY); CREATE VIEW prefs AS SELECT * FROM t"),
+         PreferenceStore::Health::damagedSetAside},
+        {"a dropped table",
+         sql("CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value ANY) STRICT, WITHOUT ROWID;"
+             "CREATE TABLE other (x); DROP TABLE prefs"),
+         PreferenceStore::Health::tableRecreated},
+        {"a folder", [](const std::string& path) { std::filesystem::create_directories(path + "/inside"); },
+         PreferenceStore::Health::damagedSetAside},
+        {"a dangling link",
+         [](const std::string& path) { std::filesystem::create_symlink(path + ".gone", path); },
+         PreferenceStore::Health::damagedSetAside},
+        {"a good store",
+         sql("CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value ANY) STRICT, WITHOUT ROWID"),
+         PreferenceStore::Health::ok},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir folder;
+        const std::string path = folder / PreferenceStore::kFileName;
+        c.make(path);
+        {
+            auto store = PreferenceStore::Open({folder.str(), folder / "machine-id"});
+            ASSERT_TRUE(store);
+            EXPECT_EQ(store->health(), c.health);
+            EXPECT_EQ(store->keptAs().empty(), c.health != PreferenceStore::Health::damagedSetAside);
+            EXPECT_TRUE(store->SetInt("SaveCoin", 7));
+        }
+        auto again = PreferenceStore::Open({folder.str(), folder / "machine-id"});
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->health(), PreferenceStore::Health::ok);
+        EXPECT_EQ(again->GetInt("SaveCoin"), 7);
+    }
+}
+
+// A real full disk: a small tmpfs, filled after the store opened. Needs the right to mount, which
+// the CI runner (root) has; elsewhere it is skipped.
+TEST_F(PreferenceStoreTest, ADiskFullDuringPlayLosesNothingOnceThereIsRoomAgain) {
+    TempDir mountPoint;
+    if (::mount("tmpfs", mountPoint.str().c_str(), "tmpfs", 0, "size=512k") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+    struct Unmount {
+        std::string at;
+        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{mountPoint.str()};
+
+    const std::string folder = mountPoint / "prefs";
+    const std::string filler = mountPoint / "filler";
+    {
+        auto store = PreferenceStore::Open({folder, dir / "machine-id"});
+        ASSERT_TRUE(store);
+        ASSERT_EQ(store->health(), PreferenceStore::Health::ok);
+        ASSERT_TRUE(store->SetInt("SaveCoin", 100));
+        {
+            std::ofstream fill(filler, std::ios::binary);
+            const std::string block(4096, 'x');
+            while (fill.write(block.data(), block.size())) {
+            }
+        }
+        // Enough writes that the write-ahead log needs to grow.
+        bool refused = false;
+        for (int i = 0; i < 400; ++i) {
+            refused =
+                !store->SetString("SaveLongText" + std::to_string(i % 40), std::string(2000, 'a' + i % 26)) ||
+                refused;
+            refused = !store->SetInt("SaveCoin", 101 + i) || refused;
+        }
+        EXPECT_TRUE(refused) << "the disk never filled";
+        EXPECT_TRUE(store->hasUnsaved());
+        EXPECT_EQ(store->GetInt("SaveCoin"), 500);
+        EXPECT_FALSE(store->RetryUnsaved());
+
+        std::filesystem::remove(filler);
+        EXPECT_TRUE(store->RetryUnsaved());
+        EXPECT_FALSE(store->hasUnsaved());
+        EXPECT_TRUE(store->SetInt("SaveKey", 3));
+    }
+    auto reopened = PreferenceStore::Open({folder, dir / "machine-id"});
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->GetInt("SaveCoin"), 500);
+    EXPECT_EQ(reopened->GetInt("SaveKey"), 3);
+    EXPECT_EQ(reopened->GetString("SaveLongText39"), std::string(2000, 'a' + 399 % 26));
 }
 
 TEST_F(PreferenceStoreTest, CurrentIsTheLatestStoreStillOpen) {
