@@ -79,8 +79,7 @@ TEST_F(StateTest, TwoRevivalsCountUpAndSendTheChaserFar) {
     EXPECT_EQ(Modules::timeSaveMe, 2);  // the next revival costs 2^2 keys
 }
 
-// Stand-ins for components of subsystems that the model calls by name; registered only while
-// the real ones are not part of the build.
+// A stand-in for the competitor list, which the model calls by name, while no real one is built.
 struct Calls {
     static inline std::vector<std::string> log;
 };
@@ -91,21 +90,8 @@ public:
         d.Operation("CallStart", &FakeLoadListEnemy::CallStart);
     }
 };
-class FakeHighItemsController : public Component {
-public:
-    void ResetAllItems() { Calls::log.push_back("HighItemsController.ResetAllItems"); }
-    static void Describe(TypeDescriber<FakeHighItemsController>& d) {
-        d.Operation("ResetAllItems", &FakeHighItemsController::ResetAllItems);
-    }
-};
-class FakeButtonItemBuy : public Component {
-public:
-    std::string codeItem;
-    static void Describe(TypeDescriber<FakeButtonItemBuy>& d) {
-        d.Field("codeItem", &FakeButtonItemBuy::codeItem);
-    }
-};
 
+// True when the fake is the one registered under the name (the real one is not built).
 template <class Fake>
 bool StandIn(const char* name) {
     auto& registry = ComponentRegistry::Instance();
@@ -117,14 +103,12 @@ bool StandIn(const char* name) {
 class ModulesSceneTest : public StateTest {
 protected:
     void SetUp() override {
-        if (!StandIn<FakeLoadListEnemy>("LoadListEnemy") ||
-            !StandIn<FakeHighItemsController>("HighItemsController") ||
-            !StandIn<FakeButtonItemBuy>("ButtonItemBuy"))
-            GTEST_SKIP() << "the real components are built; their own tests cover these calls";
+        fakeEnemyList = StandIn<FakeLoadListEnemy>("LoadListEnemy");
         Calls::log.clear();
         ASSERT_TRUE(engine.LoadSceneFromJson("Test", Json::parse(R"({ "objects": [
           { "name": "Resources", "components": [ { "type": "LoadListEnemy" } ] },
-          { "name": "PoolOthers", "components": [ { "type": "HighItemsController" } ] },
+          { "name": "PoolOthers", "components": [ { "type": "HighItemsController", "listCoins": ["PoolOthers/Coin"] } ],
+            "children": [ { "name": "Coin" } ] },
           { "name": "Hud", "children": [
             { "name": "CrackGlass" }, { "name": "HighScoreNow" }, { "name": "ViewEnemy" }, { "name": "Bonus" },
             { "name": "BGEffectBonus" }, { "name": "TextEffectBonus" }, { "name": "TextEffectWinLose" },
@@ -158,6 +142,7 @@ protected:
         Modules::containMesItems = Find("Hud/MesItems");
     }
     GameObject* Find(const char* path) { return engine.Find(path, true); }
+    bool fakeEnemyList = false;
 };
 
 TEST_F(ModulesSceneTest, ResetGamePreparesANewRun) {
@@ -191,9 +176,11 @@ TEST_F(ModulesSceneTest, ResetGamePreparesANewRun) {
     EXPECT_EQ(Modules::pitchCoin, 0.95f);
     EXPECT_FALSE(Modules::showScorePlay || Modules::startViewOnline);
     EXPECT_EQ(Modules::totalCoin, 77);
-    EXPECT_EQ(Calls::log,
-              (std::vector<std::string>{"ResetMissions", "ResetChallenge", "LoadListEnemy.CallStart",
-                                        "HighItemsController.ResetAllItems"}));
+    std::vector<std::string> calls{"ResetMissions", "ResetChallenge"};
+    if (fakeEnemyList) calls.push_back("LoadListEnemy.CallStart");
+    EXPECT_EQ(Calls::log, calls);
+    // The elevated rows are put away.
+    EXPECT_FALSE(Find("PoolOthers/Coin")->activeSelf());
     for (const char* panel :
          {"Hud/CrackGlass", "Hud/HighScoreNow", "Hud/ViewEnemy", "Hud/Bonus", "Hud/BGEffectBonus",
           "Hud/TextEffectBonus", "Hud/TextEffectWinLose", "Hud/ResultOnline"})
