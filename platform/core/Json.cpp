@@ -7,13 +7,27 @@
 
 namespace tb {
 
+namespace {
+struct TooDeep {};
+}  // namespace
+
 std::optional<Json> ParseJson(const std::string& text, const std::string& where) {
+    // Everything that walks a document (the scene builder, template copies, the destructor of a
+    // document) recurses once a level; a file nested thousands deep would overflow the stack.
+    const auto limitDepth = [](int depth, Json::parse_event_t event, Json&) {
+        if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
+            depth >= kMaxJsonDepth)
+            throw TooDeep{};
+        return true;
+    };
     try {
-        return Json::parse(text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
+        return Json::parse(text, limitDepth, /*allow_exceptions=*/true, /*ignore_comments=*/true);
     } catch (const Json::exception& e) {
         Log::Error(where + ": invalid JSON: " + e.what());
-        return std::nullopt;
+    } catch (const TooDeep&) {
+        Log::Error(where + ": invalid JSON: nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
     }
+    return std::nullopt;
 }
 
 std::optional<Json> ReadJsonFile(const std::string& path) {

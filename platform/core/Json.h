@@ -9,8 +9,13 @@ namespace tb {
 
 using Json = nlohmann::ordered_json;
 
-// Parses text that may hold // and /* */ comments. On failure logs "<where>: <reason>" and
-// returns nothing, so a bad file never takes the game down.
+// The deepest nesting of arrays and objects a document may have; the game's own files stay far
+// below it.
+inline constexpr int kMaxJsonDepth = 128;
+
+// Parses text that may hold // and /* */ comments. On failure (bad syntax, nesting deeper than
+// kMaxJsonDepth) logs "<where>: <reason>" and returns nothing, so a bad file never takes the game
+// down.
 std::optional<Json> ParseJson(const std::string& text, const std::string& where);
 std::optional<Json> ReadJsonFile(const std::string& path);
 
