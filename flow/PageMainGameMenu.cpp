@@ -3,6 +3,9 @@
 
 #include <algorithm>
 
+#include "flow/ButtonStatus.h"
+#include "flow/MessagePauseGame.h"
+#include "flow/MessageRate.h"
 #include "flow/PageMainGame.h"
 #include "flow/PageMainGameCalls.h"
 #include "platform/animation/Animator.h"
@@ -125,13 +128,13 @@ void PageMainGame::ButtonPauseGameClick() {
     if (!Present(mesPauseGame, "pause dialog")) return;
     mesPauseGame->SetActive(true);
     SetTriggerOn(mesPauseGame.Get(), "TriOpen");
-    CallByName(mesPauseGame.Get(), "MessagePauseGame", "ShowMessageBox");
+    if (auto* dialog = mesPauseGame->GetComponent<MessagePauseGame>()) dialog->ShowMessageBox();
 }
 
 void PageMainGame::ButtonRateClick() {
     PlayButtonSound();
     if (!Present(rateBox, "rate dialog")) return;
-    CallByName(rateBox.Get(), "MessageRate", "StartShowMessage");
+    if (auto* dialog = rateBox->GetComponent<MessageRate>()) dialog->StartShowMessage();
     rateBox->SetActive(true);
     SetTriggerOn(rateBox.Get(), "TriOpen");
 }
@@ -279,7 +282,7 @@ void PageMainGame::ButtonStopRecord() {
 void PageMainGame::ButtonUploadVideo(GameObject* button) {
     const bool available = Modules::hooks().videoAvailable && Modules::hooks().videoAvailable();
     if (!available) {
-        CallByName(button, "ButtonStatus", "Disable");
+        if (auto* status = button ? button->GetComponent<ButtonStatus>() : nullptr) status->Disable();
         return;
     }
     if (hooks().shareVideo && hooks().shareVideo()) {

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "flow/ButtonItemBuy.h"
+#include "flow/ButtonStatus.h"
 #include "flow/PageMainGame.h"
 #include "flow/PageMainGameCalls.h"
 #include "platform/animation/Animator.h"
@@ -111,7 +113,12 @@ void PageMainGame::FinishStartAnimation() {
     Modules::statusGame = StatusGame::play;
 
     page::SetShown(containUIPlay, true);
-    CallByName(buttonPause.Get(), "ButtonStatus", Modules::startViewOnline ? "Disable" : "Enable");
+    if (auto* status = buttonPause ? buttonPause->GetComponent<ButtonStatus>() : nullptr) {
+        if (Modules::startViewOnline)
+            status->Disable();
+        else
+            status->Enable();
+    }
     CreateButtonItemBuys();
 
     if (hero) {
@@ -148,7 +155,7 @@ void PageMainGame::CreateButtonItemBuys() {
         GameObject* button = engine().Instantiate(*panelShowBuyItems, containButtonBuy.Get());
         if (!button) return;
         button->transform().SetLocalPosition({0, y, 0});
-        page::SetField(button, "ButtonItemBuy", "codeItem", code);
+        if (auto* buy = button->GetComponent<ButtonItemBuy>()) buy->codeItem = code;
         if (Image* image = DeepComponent<Image>(button, "Icon")) image->sprite = icon;
         if (Text* number = DeepComponent<Text>(button, "Number")) number->text = std::to_string(count);
         if (Animator* animator = button->GetComponent<Animator>()) animator->SetTrigger("TriOpen");

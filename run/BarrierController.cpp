@@ -3,15 +3,11 @@
 #include <cmath>
 
 #include "platform/core/Random.h"
+#include "run/ItemInformation.h"
 #include "state/Modules.h"
 
 namespace tb {
 namespace {
-
-// Items re-arm themselves through their own component, which is reached by name.
-void CallStartOn(GameObject& object, std::string_view typeName) {
-    if (Component* c = object.GetComponent(typeName)) c->type().Call(*c, "CallStart");
-}
 
 void SetShown(const Handle<GameObject>& object, bool shown) {
     if (GameObject* o = object.Get()) o->SetActive(shown);
@@ -63,12 +59,12 @@ void BarrierController::ShowInstead() {
     other->SetActive(true);
     if (auto* barrier = other->GetComponent<BarrierController>()) {
         barrier->CallStart();
-    } else if (other->GetComponent("ItemInformation")) {
-        CallStartOn(*other, "ItemInformation");
+    } else if (auto* item = other->GetComponent<ItemInformation>()) {
+        item->CallStart();
     } else {
         for (GameObject* child : other->children()) {
             child->SetActive(true);
-            CallStartOn(*child, "ItemInformation");
+            if (auto* childItem = child->GetComponent<ItemInformation>()) childItem->CallStart();
         }
     }
 }

@@ -15,6 +15,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/time/Time.h"
+#include "run/BarrierController.h"
 #include "run/BarrierInformation.h"
 #include "run/CameraController.h"
 #include "run/EnemyController.h"
@@ -268,7 +269,7 @@ void HeroController::RebornSkis() {
         if (const auto* barrier = object->GetComponent<BarrierInformation>()) {
             GameObject* parent = barrier->parentBarrier.Get();
             if (parent && !barrier->neverDestroy) {
-                CallByName(parent, "BarrierController", "ResetBarrier");
+                if (auto* controller = parent->GetComponent<BarrierController>()) controller->ResetBarrier();
                 parent->SetActive(false);
             }
         }

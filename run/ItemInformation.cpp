@@ -4,6 +4,7 @@
 #include "platform/core/Random.h"
 #include "platform/engine/Engine.h"
 #include "platform/time/Time.h"
+#include "run/BarrierController.h"
 #include "run/HighItemsController.h"
 #include "run/MoveToMagnet.h"
 #include "state/Modules.h"
@@ -29,10 +30,6 @@ bool PlacementAllowed(float z) {
         default:
             return false;
     }
-}
-
-void CallStartOn(GameObject& object, std::string_view typeName) {
-    if (Component* c = object.GetComponent(typeName)) c->type().Call(*c, "CallStart");
 }
 
 float HeroZ() {
@@ -76,14 +73,14 @@ void ItemInformation::ShowAlternative() {
     GameObject* other = objectOther.Get();
     if (!other) return;
     other->SetActive(true);
-    if (other->GetComponent("BarrierController")) {
-        CallStartOn(*other, "BarrierController");
-    } else if (other->GetComponent<ItemInformation>()) {
-        CallStartOn(*other, "ItemInformation");
+    if (auto* barrier = other->GetComponent<BarrierController>()) {
+        barrier->CallStart();
+    } else if (auto* item = other->GetComponent<ItemInformation>()) {
+        item->CallStart();
     } else {
         for (GameObject* child : other->children()) {
             child->SetActive(true);
-            CallStartOn(*child, "ItemInformation");
+            if (auto* childItem = child->GetComponent<ItemInformation>()) childItem->CallStart();
         }
     }
 }

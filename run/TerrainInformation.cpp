@@ -1,5 +1,7 @@
 #include "run/TerrainInformation.h"
 
+#include "run/BarrierController.h"
+#include "run/ItemInformation.h"
 #include "state/Modules.h"
 
 namespace tb {
@@ -15,11 +17,16 @@ void AddGrandchildren(const Handle<GameObject>& parent, std::vector<Handle<GameO
     for (GameObject* row : parent->children()) AddChildren(row, out);
 }
 
-// Obstacles and items re-arm themselves; their components arrive with their own subsystems, so
-// they are reached by name and simply absent until then.
-Component* Rearmable(const GameObject& object) {
-    if (Component* barrier = object.GetComponent("BarrierController")) return barrier;
-    return object.GetComponent("ItemInformation");
+// Obstacles and items re-arm themselves through their own component.
+bool Rearmable(const GameObject& object) {
+    return object.GetComponent<BarrierController>() || object.GetComponent<ItemInformation>();
+}
+
+void Rearm(const GameObject& object) {
+    if (auto* barrier = object.GetComponent<BarrierController>())
+        barrier->CallStart();
+    else if (auto* item = object.GetComponent<ItemInformation>())
+        item->CallStart();
 }
 
 }  // namespace
@@ -60,7 +67,7 @@ void TerrainInformation::ResetDisplay(size_t index) {
     if (index < listOriginPointDisplays.size())
         o->transform().SetLocalPosition(listOriginPointDisplays[index]);
     o->SetActive(true);
-    if (Component* c = Rearmable(*o)) c->type().Call(*c, "CallStart");
+    Rearm(*o);
 }
 
 void TerrainInformation::Restart(bool handleSafe) {

@@ -7,6 +7,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/UnknownNames.h"
 
 namespace tb {
 
@@ -147,8 +148,9 @@ bool SendAnimationEvent(GameObject& target, const AnimationEvent& event, const s
         if (c->type().FindOperation(event.function)) receivers.emplace_back(c.get());
     }
     if (receivers.empty()) {
-        Log::Error("animation event '" + event.function + "' of clip '" + clipName + "': no component on " +
-                   target.Path() + " has that operation");
+        ReportUnknownOperation("", event.function, [&] {
+            return "animation event of clip '" + clipName + "' on " + target.Path();
+        });
     }
     for (auto& h : receivers) {
         if (Component* c = h.Get()) c->type().Call(*c, event.function, event.arg);

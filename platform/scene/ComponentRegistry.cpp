@@ -5,11 +5,19 @@
 #include "platform/core/Log.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/UnknownNames.h"
 
 namespace tb {
 
 bool CallByName(GameObject* object, std::string_view typeName, std::string_view operation,
                 const OperationArg& arg) {
+    if (!ComponentRegistry::Instance().Find(typeName)) {
+        ReportUnknownType(typeName, [&] {
+            return "CallByName " + std::string(typeName) + "." + std::string(operation) +
+                   (object ? " on " + object->Path() : std::string());
+        });
+        return false;
+    }
     Component* c = object ? object->GetComponent(typeName) : nullptr;
     return c && c->type().Call(*c, operation, arg);
 }
@@ -80,8 +88,7 @@ const OperationInfo* ComponentType::FindOperation(std::string_view operation) co
 bool ComponentType::Call(Component& target, std::string_view operation, const OperationArg& arg) const {
     const OperationInfo* op = FindOperation(operation);
     if (!op) {
-        Log::Error(name + " on " + target.gameObject()->Path() + " has no operation '" +
-                   std::string(operation) + "'");
+        ReportUnknownOperation(name, operation, [&] { return "called on " + target.gameObject()->Path(); });
         return false;
     }
     op->call(target, arg);
@@ -128,7 +135,7 @@ bool ComponentRegistry::Add(std::unique_ptr<ComponentType> type) {
 }
 
 const ComponentType* ComponentRegistry::Find(std::string_view name) const {
-    auto it = byName_.find(std::string(name));
+    auto it = byName_.find(name);
     return it == byName_.end() ? nullptr : it->second;
 }
 

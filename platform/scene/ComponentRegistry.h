@@ -68,7 +68,8 @@ public:
 
     const FieldInfo* FindField(std::string_view field) const;
     const OperationInfo* FindOperation(std::string_view operation) const;
-    // Calls the operation; logs and returns false when this type has none of that name.
+    // Calls the operation; returns false when this type has none of that name, which is logged
+    // once per name (UnknownNames.h).
     bool Call(Component& target, std::string_view operation, const OperationArg& arg = {}) const;
     // Serialized fields as JSON, for the state dump.
     Json WriteFields(const Component& component) const;
@@ -80,7 +81,9 @@ public:
 
 // Calls an operation of the object's component of that type, known by name only, so that one
 // subsystem can reach another that may not be there; false when the object, the component or
-// the operation is missing (the last is logged).
+// the operation is missing. A type name the registry does not know and an operation the type
+// lacks are logged once per name (UnknownNames.h); a missing object or component is not, since
+// the subsystem that owns it may simply not be in this scene.
 bool CallByName(GameObject* object, std::string_view typeName, std::string_view operation,
                 const OperationArg& arg = {});
 
@@ -178,7 +181,12 @@ private:
     bool Add(std::unique_ptr<ComponentType> type);
     const ComponentType& Require(std::type_index id) const;
     std::vector<std::unique_ptr<ComponentType>> types_;
-    std::unordered_map<std::string, const ComponentType*> byName_;
+    // Found by a string_view without building a string: calls by name ask on every call.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, const ComponentType*, NameHash, std::equal_to<>> byName_;
     std::unordered_map<std::type_index, const ComponentType*> byId_;
 };
 

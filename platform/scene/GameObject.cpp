@@ -5,6 +5,8 @@
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/PendingTypes.h"
+#include "platform/scene/UnknownNames.h"
 
 namespace tb {
 
@@ -128,7 +130,10 @@ Component* GameObject::AddComponent(const ComponentType& type) {
 Component* GameObject::AddComponent(std::string_view typeName) {
     const ComponentType* type = ComponentRegistry::Instance().Find(typeName);
     if (!type) {
-        Log::Error("AddComponent: unknown component type '" + std::string(typeName) + "' on " + Path());
+        if (IsPendingType(typeName))
+            ReportUnknownType(typeName, [&] { return "AddComponent on " + Path(); });
+        else
+            Log::Error("AddComponent: unknown component type '" + std::string(typeName) + "' on " + Path());
         return nullptr;
     }
     return AddComponent(*type);
@@ -138,6 +143,10 @@ Component* GameObject::GetComponent(std::string_view typeName) const {
     for (const auto& c : components_) {
         if (c->type().name == typeName) return c.get();
     }
+    // Only a miss pays for the look-up: a name no type has is a typo or a type still to come.
+    if (!ComponentRegistry::Instance().Find(typeName))
+        ReportUnknownType(typeName,
+                          [&] { return "GetComponent(\"" + std::string(typeName) + "\") on " + Path(); });
     return nullptr;
 }
 

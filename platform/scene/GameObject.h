@@ -72,6 +72,7 @@ public:
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     template <class T>
     T* GetComponentInParent() const;
+    // By type name, for a caller that cannot include the type; a name no type has is logged once.
     Component* GetComponent(std::string_view typeName) const;
 
 private:

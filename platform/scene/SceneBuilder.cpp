@@ -3,6 +3,8 @@
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/PendingTypes.h"
+#include "platform/scene/UnknownNames.h"
 
 namespace tb {
 namespace {
@@ -103,7 +105,11 @@ void SceneBuilder::AddComponents(GameObject& object, const Json& list, const std
         std::string typeName = c.is_object() ? c.value("type", std::string()) : std::string();
         const ComponentType* type = ComponentRegistry::Instance().Find(typeName);
         if (!type) {
-            Log::Error(where + ": unknown component type '" + typeName + "'");
+            // A type still to come is left out quietly, as its calls are; any other is a data error.
+            if (IsPendingType(typeName))
+                ReportUnknownType(typeName, [&] { return "in " + where; });
+            else
+                Log::Error(where + ": unknown component type '" + typeName + "'");
             continue;
         }
         Component* component = object.AddComponent(*type);

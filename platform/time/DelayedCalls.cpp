@@ -4,10 +4,17 @@
 
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/UnknownNames.h"
 
 namespace tb {
 
 void DelayedCalls::Schedule(Component& target, std::string_view operation, double due, float interval) {
+    // Said where it is asked for; the call is still queued, so IsInvoking answers as written.
+    if (!target.type().FindOperation(operation)) {
+        ReportUnknownOperation(target.type().name, operation,
+                               [&] { return "Invoke on " + target.gameObject()->Path(); });
+    }
     calls_.push_back({&target, &target, std::string(operation), due, interval, nextOrder_++});
 }
 

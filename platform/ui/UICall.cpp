@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/UnknownNames.h"
 
 namespace tb {
 
@@ -13,12 +14,23 @@ bool UICall::Invoke(const OperationArg& value) const {
         return false;
     }
     OperationArg a = arg.is_null() ? value : OperationArgFromJson(arg);
+    const auto where = [&] { return "interface call on " + t->Path(); };
+    if (!component.empty() && !ComponentRegistry::Instance().Find(component)) {
+        ReportUnknownType(component, where);
+        return false;
+    }
+    bool typePresent = false;
     for (const auto& c : t->components()) {
         if (!component.empty() && c->type().name != component) continue;
+        typePresent = true;
         if (c->type().FindOperation(operation)) return c->type().Call(*c, operation, a);
     }
-    Log::Error("interface call: no component" + (component.empty() ? std::string() : " " + component) +
-               " on " + t->Path() + " has the operation '" + operation + "'");
+    if (!component.empty() && !typePresent) {
+        // A known type that is not on the target: the data points at the wrong object.
+        Log::Error("interface call '" + operation + "': no " + component + " on " + t->Path());
+        return false;
+    }
+    ReportUnknownOperation(component, operation, where);
     return false;
 }
 

@@ -27,8 +27,9 @@ struct UICall {
     std::string operation;
     Json arg;  // null: no fixed argument
 
-    // Calls the operation; `value` is passed when the call has no fixed argument. Logs and
-    // returns false when the target or the operation is missing.
+    // Calls the operation; `value` is passed when the call has no fixed argument. Returns false
+    // when the target or the operation is missing: a missing target or component is logged each
+    // time, an unknown type or operation name once (UnknownNames.h).
     bool Invoke(const OperationArg& value = {}) const;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/scene/UnknownNames.h"
 #include "platform/time/Time.h"
 #include "tests/platform/EngineFixture.h"
 
@@ -74,11 +75,18 @@ TEST_F(DelayedCallTest, KeepFiringWhileInactiveAndDieWithTheComponent) {
     EXPECT_EQ(engine.delayedCalls().size(), 0u);
 }
 
-TEST_F(DelayedCallTest, UnknownOperationIsLoggedNotFatal) {
+TEST_F(DelayedCallTest, UnknownOperationIsWarnedOnceWhereItIsScheduledNotFatal) {
+    ForgetReportedNames();
     int before = Log::ErrorCount();
     rec->Invoke("NoSuchOperation", 0);
-    Frames(1);
-    EXPECT_EQ(Log::ErrorCount() - before, 1);
+    EXPECT_EQ(Log::LastLine(),
+              "Recorder has no operation 'NoSuchOperation' (Invoke on A); calls by this name do nothing");
+    Log::Info("after the first");
+    rec->Invoke("NoSuchOperation", 0);
+    Frames(1);  // both fall due and do nothing, quietly
+    EXPECT_EQ(Log::LastLine(), "after the first");
+    EXPECT_EQ(Log::ErrorCount(), before);
+    EXPECT_EQ(engine.delayedCalls().size(), 0u);
 }
 
 }  // namespace
