@@ -3,11 +3,13 @@
 #include "flow/DialogSupport.h"
 #include "flow/PageMainGame.h"
 #include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
 #include "state/Modules.h"
 
 namespace tb {
 
 void CooldownGift::ShowMessageBox() {
+    openedFrame_ = engine().time.frameCount;
     const Gift g = gift();
     dialog::SetCaption(textTitle, *g.title);
     dialog::SetCaption(textInfo, *g.info, dialog::FontSet::b);
@@ -60,6 +62,10 @@ void CooldownGift::ButtonCloseClick() {
     dialog::PlayButtonSound();
     CancelInvoke("UpdateTime");
     dialog::SetTrigger(messageBox ? messageBox.Get() : gameObject(), "TriClose");
+}
+
+void CooldownGift::Update() {
+    if (IsInvoking("UpdateTime") && dialog::BackKeyDown(*gameObject(), openedFrame_)) ButtonCloseClick();
 }
 
 // ---- Hoverboards

@@ -34,6 +34,8 @@ public:
     void UpdateTime();
     void ButtonViewAdsClick();
     void ButtonCloseClick();
+    // The back key closes the dialog, as its close button does.
+    void Update() override;
     // The video's answer: a completed video pays by Modules::itemBonusViewAds.
     static void CallReward(bool completed);
 
@@ -50,6 +52,8 @@ protected:
     virtual void SetProgress(float) {}
     // The clock was set back: everything of this gift's kind is forfeited.
     virtual void Forfeit() = 0;
+
+    long long openedFrame_ = -1;
 
     template <class T>
     static void DescribeCommon(TypeDescriber<T>& d) {

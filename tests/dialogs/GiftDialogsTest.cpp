@@ -98,6 +98,10 @@ TEST_F(GiftDialogsTest, TheKeyGiftPaysOneKeyForAWatchedVideoAndNothingForAnEarly
     video(true);
     EXPECT_EQ(Modules::totalKey, 3);
     EXPECT_EQ(Saved("SaveKey"), "3");
+    PressBack();  // closes the dialog, as its cross does
+    ASSERT_GE(FramesUntil([&] { return !page->getKeysBox->activeSelf(); }, 60), 0);
+    EXPECT_FALSE(keys->IsInvoking("UpdateTime"));
+    EXPECT_FALSE(Shown(page->mesSetting)) << "the menu did not take the key too";
 }
 
 TEST_F(GiftDialogsTest, AClockSetBackADayCostsTheGiftsGoodsButAZoneChangeDoesNot) {

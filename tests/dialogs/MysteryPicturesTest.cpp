@@ -55,8 +55,8 @@ TEST_F(MysteryPictures, ThePageAndTheDialogsInThreeScripts) {
         Frames(30);
         Draw("gift_boards" + tag);
         EXPECT_TRUE(Near(At(100, 300), 0xF7F9FC, 12)) << "the card";
-        EXPECT_TRUE(Near(At(170, 462), 0x43C45A, 40)) << "the bar, half full";
-        EXPECT_FALSE(Near(At(320, 462), 0x43C45A, 40)) << "the bar's empty half";
+        EXPECT_TRUE(Near(At(170, 470), 0x43C45A, 40)) << "the bar, half full";
+        EXPECT_FALSE(Near(At(320, 470), 0x43C45A, 40)) << "the bar's empty half";
         ASSERT_TRUE(Click("ButtonCloseSkis"));
         Frames(30);
         ASSERT_TRUE(Click("GetKeys"));
