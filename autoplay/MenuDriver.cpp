@@ -115,15 +115,22 @@ std::string MenuDriver::Tick(double now, PageMainGame* page, int revivalsThisRun
         case Screen::advert:
             return ClickFirst(settings_.dismissButtons);
         case Screen::saveMe:
+            // With revivals left but too few keys, it presses revive as a player would and answers
+            // the buy-keys dialog that follows; otherwise it revives or presses beside the offer.
             if (ShouldRevive(Modules::totalKey, Modules::timeSaveMe, revivalsThisRun,
-                             settings_.revivalsPerRun)) {
+                             settings_.revivalsPerRun) ||
+                revivalsThisRun < settings_.revivalsPerRun) {
                 return Click("ButtonSaveMe") ? "ButtonSaveMe" : "";
             }
             return Click("PanelOutside") ? "PanelOutside" : "";
         case Screen::bonusBox:
             return Click("ButtonCloseBox") ? "ButtonCloseBox" : "";
         case Screen::buyKeys:
-            return ClickFirst(settings_.dismissButtons);
+            // It buys nothing: apply only when keys came in meanwhile, else end the run.
+            if (ShouldRevive(Modules::totalKey, Modules::timeSaveMe, revivalsThisRun,
+                             settings_.revivalsPerRun))
+                return Click("ButtonApply") ? "ButtonApply" : "";
+            return Click("ButtonCancel") ? "ButtonCancel" : "";
         case Screen::rate:
             return Click("ButtonCloseRate") ? "ButtonCloseRate" : "";
         case Screen::pause:
@@ -131,7 +138,9 @@ std::string MenuDriver::Tick(double now, PageMainGame* page, int revivalsThisRun
         case Screen::newBest:
             return Click("TapToContinue") ? "TapToContinue" : "";
         case Screen::mysteryBox:
-            return LeavePage(page, "mystery-box");
+            // A tap opens the box, the next one takes the prize and goes on (taps in the second
+            // after an opening are ignored by the page; the bot simply taps again later).
+            return Click("TapOpenBox") ? "TapOpenBox" : "";
         case Screen::leaderboards:
             return LeavePage(page, "leaderboards");
         case Screen::menu:

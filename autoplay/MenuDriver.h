@@ -1,9 +1,11 @@
 #pragma once
 // The autopilot outside the run: it reads which page or dialog is in front and, after the moment a
 // person takes to read it, presses the button that moves on: tap to play on the menu, the save-me
-// offer by its rule (revive while the keys allow, at most revivalsPerRun times a run; otherwise
-// decline), the first-run bonus box, the new-best page, the rate box, an advert's close button, and
-// the buttons of the end pages that lead back to the menu.
+// offer by its rule (revive while the keys allow, at most revivalsPerRun times a run; with too few
+// keys it presses revive anyway and cancels the buy-keys dialog that opens; once the run's revivals
+// are used up it declines), the first-run bonus box, the new-best page, the mystery boxes (a tap to
+// open, a tap to go on), the rate box, an advert's close button, and the buttons of the end pages
+// that lead back to the menu.
 
 #include <string>
 

@@ -1,26 +1,29 @@
 #include "state/DateTime.h"
 
 #include <chrono>
+#include <cmath>
 #include <ctime>
 
 namespace tb {
-namespace {
-
-long long SecondsSinceEpoch(const DateTime& t) {
+long long DateTime::SecondsSinceEpoch() const {
     using namespace std::chrono;
-    sys_days days = year_month_day{year{t.year}, month{static_cast<unsigned>(t.month)},
-                                   day{static_cast<unsigned>(t.day)}};
-    return static_cast<long long>(days.time_since_epoch().count()) * 86400 + t.hour * 3600LL +
-           t.minute * 60LL + t.second;
+    sys_days days = year_month_day{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
+                                   std::chrono::day{static_cast<unsigned>(day)}};
+    return static_cast<long long>(days.time_since_epoch().count()) * 86400 + hour * 3600LL + minute * 60LL +
+           second;
 }
 
-}  // namespace
+double DateTime::NowSeconds() {
+    if (clock) return clock();
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+}
 
 DateTime DateTime::Now() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+    const std::time_t now = static_cast<std::time_t>(std::floor(NowSeconds()));
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    return {utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec};
 }
 
 std::optional<DateTime> DateTime::FromParts(int year, int month, int day, int hour, int minute, int second) {
@@ -35,7 +38,7 @@ std::optional<DateTime> DateTime::FromParts(int year, int month, int day, int ho
 }
 
 long long DateTime::SecondsUntil(const DateTime& later) const {
-    return SecondsSinceEpoch(later) - SecondsSinceEpoch(*this);
+    return later.SecondsSinceEpoch() - SecondsSinceEpoch();
 }
 
 }  // namespace tb

@@ -1,7 +1,7 @@
 #pragma once
 // The game scene as it ships, with the in-run dialogs and the new-best page from their templates
 // where the scene does not hold them yet, wired to the main page and the model the way the scene
-// wires them; a plain hidden object stands in for the buy-keys dialog.
+// wires them.
 
 #include <optional>
 #include <string>
@@ -37,14 +37,8 @@ protected:
         page = camera->GetComponent<PageMainGame>();
         ASSERT_NE(page, nullptr);
         Frames(2);
-        if (!page->mesNotEnoughKey) {
-            GameObject* buyKeys =
-                engine.CreateObject("MesNotEnoughKey", engine.Find("MainGame/Canvas", true));
-            buyKeys->SetActive(false);
-            page->mesNotEnoughKey = buyKeys;
-            Modules::mesNotEnoughKey = buyKeys;
-        }
-        ASSERT_TRUE(page->mesSaveMeBox && page->mesPauseGame && page->containHighScore);
+        ASSERT_TRUE(page->mesSaveMeBox && page->mesPauseGame && page->mesNotEnoughKey &&
+                    page->containHighScore);
         saveMe = page->mesSaveMeBox->GetComponent<MessageSaveMe>();
         pause = page->mesPauseGame->GetComponent<MessagePauseGame>();
         highScorePage = page->containHighScore->GetComponentInChildren<PageHighScore>(true);

@@ -1,6 +1,8 @@
 // The game executable driven by its automation script on a store that holds keys: the save-me
 // offer after a crash taken for one key, the run going on, the second crash's offer declined, the
-// first-run bonus, the new-best page and the leaderboards, with the run's coins saved.
+// first-run bonus, the new-best page and the leaderboards, with the run's coins saved; and a fresh
+// store's first crash with no keys, where "Save me" leads to the buy-keys dialog and cancelling it
+// ends the run with its coins saved.
 
 #include <gtest/gtest.h>
 
@@ -131,6 +133,52 @@ TEST(SaveMeScriptTest, ARevivalForAKeyThenADeclinedOfferEndsTheRunAtTheLeaderboa
     ASSERT_TRUE(saved.open());
     EXPECT_EQ(saved.Read("SaveCoin"), std::to_string(100 + 5000 + runCoins));
     EXPECT_EQ(saved.Read("SaveKey"), "2");
+}
+
+TEST(SaveMeScriptTest, AFreshStoresFirstCrashWithNoKeysGoesThroughTheBuyKeysDialogToTheRunsEnd) {
+    testing::TempDir dir;
+    const std::string prefs = dir / "prefs";
+    const std::string command = "cd '" + dir.str() + "' && TRUNDLEBOLT_ASSETS='" + TB_ASSETS_DIR +
+                                "' '" TB_BIN_DIR
+                                "/trundlebolt' --headless --prefs prefs --seed 3 --script '" TB_SOURCE_DIR
+                                "/docs/scripts/buy-keys.script' > run.log 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(dir / "run.log");
+
+    struct Step {
+        const char* dump;
+        const char* shown;  // the dialog or end page on screen
+        bool booked;        // the run's end booked its coins
+        int bonusFirst;
+    };
+    const Step steps[] = {
+        {"offer", "MesSaveMeBox", false, 0},     {"dialog", "MesNotEnoughKey", false, 0},
+        {"declined", "BonusFirstBox", false, 1}, {"ended", "HighScore", true, 1},
+        {"leaderboards", nullptr, true, 1},
+    };
+    std::map<std::string, Json> dumps;
+    for (const Step& s : steps) {
+        Json d = ReadJson(dir / ("buy-keys-" + std::string(s.dump) + ".json"));
+        ASSERT_TRUE(d.is_object()) << s.dump;
+        const Json& m = d["modules"];
+        EXPECT_EQ(m["statusGame"], "over") << s.dump;
+        EXPECT_EQ(m["totalKey"], 0) << s.dump;
+        EXPECT_EQ(m["timeSaveMe"], 0) << s.dump;
+        EXPECT_EQ(m["runEndBooked"], s.booked) << s.dump;
+        EXPECT_EQ(m["bonusFirst"], s.bonusFirst) << s.dump;
+        for (const std::string screen : {"MesSaveMeBox", "MesNotEnoughKey", "BonusFirstBox", "HighScore"}) {
+            EXPECT_EQ(Shows(d, screen), s.shown && screen == s.shown) << s.dump << ": " << screen;
+        }
+        dumps[s.dump] = std::move(d);
+    }
+    const int runCoins = dumps["offer"]["modules"]["coinPlayer"].get<int>();
+    EXPECT_GT(runCoins, 0);
+    EXPECT_EQ(dumps["dialog"]["modules"]["totalCoin"], 0);
+    EXPECT_EQ(dumps["declined"]["modules"]["totalCoin"], 5000);
+    EXPECT_EQ(dumps["ended"]["modules"]["totalCoin"], 5000 + runCoins);
+
+    SavedData saved(prefs);
+    ASSERT_TRUE(saved.open());
+    EXPECT_EQ(saved.Read("SaveCoin"), std::to_string(5000 + runCoins));
 }
 
 }  // namespace

@@ -36,6 +36,7 @@ std::vector<CatalogEntry> Build() {
         {"coin", Coin},
         {"key", Key},
         {"mysteryBox", MysteryBox},
+        {"mysteryAura", MysteryAura},
         {"multiplier", Multiplier},
         {"powerShoes", PowerShoes},
         {"shoe", Shoe},

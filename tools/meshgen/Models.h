@@ -35,6 +35,7 @@ Model PoliceCar();
 Model Coin();
 Model Key();
 Model MysteryBox();
+Model MysteryAura();
 Model Multiplier();
 Model PowerShoes();
 Model Shoe();

@@ -71,6 +71,18 @@ Model MysteryBox() {
     return model;
 }
 
+// The glow behind a mystery box as it waits to be opened: twelve flat Sun rays round a paler disc,
+// 4.8 across, in the xy plane facing -z; drawn unlit, it reads as light.
+Model MysteryAura() {
+    Model model;
+    MeshBuilder& m = model.PartMesh("Rays");
+    ExtrudeStar(m, StarOutline(2.4f, 1.15f, 12), 0.02f, 0.04f, Sun, Gold);
+    std::vector<Vec2> disc;
+    for (Vec2 p : Circle(1.25f, 24)) disc.push_back(p);
+    Extrude(m, disc, -0.01f, 0.01f, Mix(Sun, Cloud, 0.55f), Sun);
+    return model;
+}
+
 // "×2" in Sun with Gold sides.
 Model Multiplier() {
     Model model;
