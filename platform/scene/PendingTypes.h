@@ -14,10 +14,9 @@
 namespace tb {
 
 inline constexpr std::string_view kPendingTypes[] = {
-    "ChallengeController", "ChangeHeightFog",    "CooldownKey",         "CooldownSkis",
-    "LoadListEnemy",       "MessageBuyKeys",     "MessageFindOpponent", "MessageInviteFB",
-    "MessageSetting",      "MessageShareFB",     "MissionsController",  "PageAchievement",
-    "PageOpenMysteryBox",  "RunEffectViewEnemy", "ShadowFixed",
+    "ChallengeController", "ChangeHeightFog",    "LoadListEnemy",  "MessageFindOpponent",
+    "MessageInviteFB",     "MessageSetting",     "MessageShareFB", "MissionsController",
+    "PageAchievement",     "RunEffectViewEnemy", "ShadowFixed",
 };
 
 inline bool IsPendingType(std::string_view name) {
