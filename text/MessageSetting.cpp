@@ -90,10 +90,9 @@ void MessageSetting::StartShowMessage() {
 }
 
 void MessageSetting::ShowValues() {
-    if (valueLanguage) {
-        Caption(valueLanguage, AllLanguages::menuOn);  // the font; the content is the code
-        valueLanguage->text = AllLanguages::listLangShort[Language()];
-    }
+    // The code is Latin in every language: the label keeps its own font, whose Latin letters sit
+    // where the button expects them (the Arabic font's fallback letters do not).
+    if (valueLanguage) valueLanguage->text = AllLanguages::listLangShort[Language()];
     Caption(valueVolumeBG, OnOff(Modules::volumeBackground));
     Caption(valueVolumeAT, OnOff(Modules::volumeAction));
     Caption(valueReducedEffect, EffectsLevel(Modules::reducedEffect));
