@@ -58,7 +58,8 @@ Json ToJson(const DesktopNotificationService::Reminder& r) {
                 {"accent", HexColour(r.content.accent)},
                 {"largeIcon", r.content.largeIcon},
                 {"sound", r.content.sound},
-                {"timerUnit", r.timerUnit}};
+                {"timerUnit", r.timerUnit},
+                {"missed", r.missed}};
 }
 
 std::optional<DesktopNotificationService::Reminder> FromJson(const Json& j) {
@@ -75,6 +76,7 @@ std::optional<DesktopNotificationService::Reminder> FromJson(const Json& j) {
     r.content.largeIcon = j.value("largeIcon", "");
     r.content.sound = j.value("sound", true);
     r.timerUnit = j.value("timerUnit", "");
+    r.missed = j.value("missed", false);
     return r;
 }
 
@@ -153,7 +155,8 @@ void DesktopNotificationService::Load() {
             ++it;
             continue;
         }
-        if (!r.handedOn) Show(r);
+        // A timer that ran has shown it already, unless it could not.
+        if (!r.handedOn || r.missed) Show(r);
         if (r.repeatSeconds > 0) {
             r.due = NextAfter(r.due, r.repeatSeconds, now);
             ++it;
@@ -161,7 +164,7 @@ void DesktopNotificationService::Load() {
             it = pending_.erase(it);
         }
     }
-    for (auto& [id, r] : pending_) r.handedOn = false;
+    for (auto& [id, r] : pending_) r.handedOn = r.missed = false;
     Save();
 }
 
@@ -194,7 +197,7 @@ void DesktopNotificationService::SendNotification(int id, int64_t delaySeconds,
                                                   const NotificationContent& content, NotificationTiming) {
     // A desktop has no inexact mode; the due second is kept.
     CancelNotification(id);
-    pending_[id] = Reminder{id, content, Now() + std::chrono::seconds(delaySeconds), 0, "", false};
+    pending_[id] = Reminder{id, content, Now() + std::chrono::seconds(delaySeconds), 0, "", false, false};
     Save();
 }
 
@@ -202,9 +205,9 @@ void DesktopNotificationService::SendRepeatingNotification(int id, int64_t delay
                                                            int64_t repeatSeconds,
                                                            const NotificationContent& content) {
     CancelNotification(id);
-    pending_[id] =
-        Reminder{id, content, Now() + std::chrono::seconds(delaySeconds), std::max<int64_t>(repeatSeconds, 1),
-                 "", false};
+    pending_[id] = Reminder{
+        id,    content, Now() + std::chrono::seconds(delaySeconds), std::max<int64_t>(repeatSeconds, 1), "",
+        false, false};
     Save();
 }
 
@@ -283,7 +286,9 @@ int DesktopNotificationService::ShowFromFile(const std::string& pendingFile, int
     }
     const bool shown =
         ShowWithLibnotify(it->second.content, iconFile ? iconFile(it->second.content.largeIcon) : "");
-    if (it->second.repeatSeconds > 0) {
+    if (!shown) {
+        it->second.missed = true;
+    } else if (it->second.repeatSeconds > 0) {
         const NotificationTime now = std::chrono::floor<std::chrono::seconds>(NotificationClock::now());
         it->second.due = NextAfter(it->second.due, it->second.repeatSeconds, now);
     } else {

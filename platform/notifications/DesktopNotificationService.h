@@ -27,6 +27,7 @@ public:
         int64_t repeatSeconds = 0;  // 0: one-shot
         std::string timerUnit;      // the systemd user timer it was handed to, "" if none
         bool handedOn = false;      // it was with a timer while the game was closed
+        bool missed = false;        // its timer ran but could not show it (no notification daemon)
     };
     struct Options {
         std::string pendingFile;  // where the pending reminders are kept
@@ -64,7 +65,8 @@ public:
     // The timer unit of a reminder id.
     static std::string TimerUnitName(int id);
     // The "--show-reminder ID" mode of the executable: shows reminder `id` of the file through
-    // libnotify and advances or removes it there. Returns a process exit status.
+    // libnotify and advances or removes it there; one it could not show is marked missed, for the
+    // next start to show. Returns a process exit status.
     static int ShowFromFile(const std::string& pendingFile, int id,
                             const std::function<std::string(const std::string&)>& iconFile);
     // The default of Options::show.

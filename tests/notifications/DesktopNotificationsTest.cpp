@@ -112,6 +112,25 @@ TEST_F(DesktopNotificationsTest, WithoutAUserSystemdAReminderDueWhileClosedShows
     EXPECT_TRUE(service->pending().empty()) << "a one-shot reminder shown is gone";
 }
 
+TEST_F(DesktopNotificationsTest, ATimerThatCouldNotShowItsReminderLeavesItForTheNextStart) {
+    Open()->SendNotification(1, 3600, Content(), NotificationTiming::exact);  // handed to a timer
+    ASSERT_EQ(ReadJsonFile(dir / "reminders.json")->at("reminders")[0]["timerUnit"],
+              "trundlebolt-reminder-1");
+    // The timer runs the executable's show mode with no notification daemon to show it on.
+    const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const std::string saved = bus ? bus : "";
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/trundlebolt-test-bus", 1);
+    EXPECT_EQ(DesktopNotificationService::ShowFromFile(dir / "reminders.json", 1, {}), 1);
+    if (bus)
+        setenv("DBUS_SESSION_BUS_ADDRESS", saved.c_str(), 1);
+    else
+        unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    now += hours(2);
+    auto service = Open();
+    EXPECT_EQ(shown.size(), 1u) << "shown at the start that followed";
+    EXPECT_TRUE(service->pending().empty());
+}
+
 TEST_F(DesktopNotificationsTest, ABrokenFileOfRemindersIsLoggedAndStartedAfresh) {
     std::ofstream(dir / "reminders.json") << "{ not json";
     const int errors = Log::ErrorCount();
