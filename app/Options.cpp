@@ -59,12 +59,19 @@ const char* UsageText() {
            "  --autoplay-skill X  the autopilot's skill from 0 to 1 (default 0.8): lower reacts later,\n"
            "                      overlooks obstacles and picks wrong moves more often\n"
            "  --autoplay-runs N   stop once the autopilot has played N runs\n"
+           "  --show-reminder ID  show pending reminder ID of the --prefs folder as a desktop notification\n"
+           "                      and exit (what the user timer that a closed game leaves behind runs)\n"
            "  --help              show this text\n"
            "\n"
            "Without --seconds or --frames, a headless run ends at the script's quit command, one second\n"
            "after its last command, or after 60 seconds without a script; with --autoplay, once the\n"
            "autopilot has played --autoplay-runs runs, or after 600 seconds without that. A windowed run\n"
-           "ends when the window is closed, the script quits, or the autopilot's runs are played.\n"
+           "ends when the window is closed, the script quits, the settings' quit button is pressed, or the\n"
+           "autopilot's runs are played.\n"
+           "\n"
+           "Reminders: a windowed game shows its reminder as a desktop notification when it falls due and,\n"
+           "on closing, hands it to a systemd user timer (systemd-run --user); without one it shows at the\n"
+           "next start. A headless run keeps its reminder in the --prefs folder only.\n"
            "\n"
            "Environment:\n"
            "  TRUNDLEBOLT_ASSETS             the assets folder when --assets is not given\n"
@@ -122,6 +129,15 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 return std::nullopt;
             }
             o.autoplayRuns = static_cast<int>(n);
+        } else if (a == "--show-reminder") {
+            if (!value(v)) return std::nullopt;
+            char* end = nullptr;
+            long long n = std::strtoll(v.c_str(), &end, 10);
+            if (v.empty() || *end || n < 0 || n > 1000000) {
+                error = "--show-reminder needs a reminder id, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.showReminder = static_cast<int>(n);
         } else if (a == "--help" || a == "-h")
             o.help = true;
         else if (a == "--prefs") {

@@ -24,6 +24,7 @@ struct Options {
     bool autoplay = false;               // the autopilot plays (autoplay/Autopilot.h)
     std::optional<float> autoplaySkill;  // 0..1; empty: the autopilot's default
     int autoplayRuns = 0;                // > 0: stop once the autopilot has played this many runs
+    std::optional<int> showReminder;     // only show this pending reminder of --prefs and exit
 };
 
 // A headless autoplay run without --seconds, --frames or --autoplay-runs stops after this much

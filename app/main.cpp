@@ -13,7 +13,9 @@
 #include "platform/automation/StateDump.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/device/Application.h"
 #include "platform/engine/Engine.h"
+#include "platform/notifications/DesktopNotificationService.h"
 #include "platform/render/InterfaceRenderer.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/UISystem.h"
@@ -28,6 +30,38 @@ std::string FindAssets(const tb::Options& o) {
 }
 
 constexpr const char* kFirstScene = "Splash";
+
+// The image file of one of the game's icon names, for desktop notifications; "" when there is none.
+std::string IconFile(const std::string& name) {
+    if (name.empty()) return "";
+    std::error_code ec;
+    const std::filesystem::path file =
+        std::filesystem::path(TB_GENERATED_ASSETS_DIR) / "textures" / (name + ".png");
+    return std::filesystem::exists(file, ec) ? std::filesystem::absolute(file, ec).string() : "";
+}
+
+// The desktop's reminders, kept in the data folder. A headless run only keeps them there: it shows
+// nothing on the desktop and leaves no timer behind.
+tb::DesktopNotificationService* InstallNotifications(const tb::Options& options) {
+    tb::DesktopNotificationService::Options o;
+    std::error_code ec;
+    const std::string prefs = std::filesystem::absolute(options.prefsDir, ec).string();
+    o.pendingFile = prefs + "/reminders.json";
+    o.iconFile = IconFile;
+    if (options.headless) {
+        o.show = [](const tb::NotificationContent& content, const std::string&) {
+            tb::Log::Info("Notifications: (headless, not shown) " + content.title + ": " + content.text);
+            return true;
+        };
+    } else {
+        const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+        if (!ec) o.showCommand = {self.string(), "--prefs", prefs};
+    }
+    auto service = std::make_unique<tb::DesktopNotificationService>(std::move(o));
+    tb::DesktopNotificationService* desktop = service.get();
+    tb::Notifications::Install(std::move(service));
+    return desktop;
+}
 
 }  // namespace
 
@@ -52,6 +86,10 @@ int main(int argc, char** argv) {
     }
     tb::Log::OpenFile(options.logFile.empty() ? options.prefsDir + "/trundlebolt.log" : options.logFile);
     if (options.seedGiven) tb::Random::Seed(options.seed);
+    if (options.showReminder) {
+        return tb::DesktopNotificationService::ShowFromFile(options.prefsDir + "/reminders.json",
+                                                            *options.showReminder, IconFile);
+    }
 
     std::optional<tb::Script> script;
     if (!options.scriptFile.empty()) {
@@ -65,6 +103,7 @@ int main(int argc, char** argv) {
     // Opened before the engine, so that it outlives every component that may still save.
     std::unique_ptr<tb::PreferenceStore> prefs = tb::StartUp::OpenPreferences(options.prefsDir);
     if (!prefs) return 1;
+    tb::DesktopNotificationService* notifications = InstallNotifications(options);
 
     // Declared first, so the window and its GL context outlive the engine's renderer.
     tb::Runtime runtime;
@@ -119,10 +158,12 @@ int main(int argc, char** argv) {
     }
     if (options.frames && !options.seconds) limitSeconds = 1e300;
     int64_t limitFrames = options.frames.value_or(INT64_MAX);
-    while (!quit && !runtime.closeRequested() && !(autopilot && autopilot->finished()) &&
-           engine.time.frameCount < limitFrames && engine.time.unscaledTime + 1e-9 < limitSeconds) {
+    while (!quit && !tb::Application::quitRequested() && !runtime.closeRequested() &&
+           !(autopilot && autopilot->finished()) && engine.time.frameCount < limitFrames &&
+           engine.time.unscaledTime + 1e-9 < limitSeconds) {
         engine.Frame(runtime.NextFrameSeconds(engine));
         runtime.Present();
+        notifications->Poll();
         // Saves refused by a full disk are tried again every few seconds, not only at the next save.
         if (prefs->hasUnsaved() && engine.time.frameCount % 300 == 0) prefs->RetryUnsaved();
     }
@@ -130,5 +171,8 @@ int main(int argc, char** argv) {
     int status = 0;
     if (!options.dumpStateFile.empty() && !tb::WriteStateDump(engine, options.dumpStateFile)) status = 1;
     if (!options.screenshotFile.empty() && !runtime.WriteScreenshot(options.screenshotFile)) status = 1;
+    // Every value is flushed as it is saved; this only makes the end of the game certain of it.
+    if (!prefs->Flush()) status = 1;
+    notifications->Close();
     return status;
 }

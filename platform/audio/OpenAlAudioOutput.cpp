@@ -131,6 +131,20 @@ void OpenAlAudioOutput::Update(int voice, float volume, float pitch, bool loop) 
     alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
 }
 
+std::optional<OpenAlAudioOutput::VoiceState> OpenAlAudioOutput::StateOf(int voice) const {
+    int s = SourceOf(voice);
+    if (s < 0) return std::nullopt;
+    ALuint source = sources_[static_cast<size_t>(s)];
+    ALint state = AL_STOPPED, looping = AL_FALSE;
+    VoiceState out;
+    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    alGetSourcei(source, AL_LOOPING, &looping);
+    alGetSourcef(source, AL_GAIN, &out.gain);
+    out.playing = state == AL_PLAYING;
+    out.looping = looping == AL_TRUE;
+    return out;
+}
+
 void OpenAlAudioOutput::Stop(int voice) {
     int s = SourceOf(voice);
     if (s < 0) return;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -23,6 +24,16 @@ public:
     void Update(int voice, float volume, float pitch, bool loop) override;
     void Stop(int voice) override;
     std::string name() const override { return "OpenAL: " + device_; }
+
+    // What OpenAL itself holds for a voice, read back from its source; nothing once it is gone.
+    struct VoiceState {
+        bool playing = false;
+        bool looping = false;
+        float gain = 0;
+    };
+    std::optional<VoiceState> StateOf(int voice) const;
+    // Sounds started so far.
+    uint64_t starts() const { return starts_; }
 
     static constexpr int kSources = 32;
 
