@@ -131,9 +131,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.autoplayRuns = static_cast<int>(n);
         } else if (a == "--show-reminder") {
             if (!value(v)) return std::nullopt;
-            char* end = nullptr;
-            long long n = std::strtoll(v.c_str(), &end, 10);
-            if (v.empty() || *end || n < 0 || n > 1000000) {
+            long long n = 0;
+            if (!ParseWhole(v, 1000000, n)) {
                 error = "--show-reminder needs a reminder id, not '" + v + "'";
                 return std::nullopt;
             }
