@@ -8,6 +8,7 @@
 
 #include "app/Options.h"
 #include "app/Runtime.h"
+#include "app/wiring/WireGame.h"
 #include "autoplay/Autopilot.h"
 #include "platform/automation/ScriptPlayer.h"
 #include "platform/automation/StateDump.h"
@@ -109,6 +110,7 @@ int main(int argc, char** argv) {
     tb::Runtime runtime;
     tb::Engine engine(FindAssets(options));
     engine.AddAssetRoot(TB_GENERATED_ASSETS_DIR);
+    tb::WireGame();
     tb::StartUp::Prepare(engine);
     bool screenshots = !options.screenshotFile.empty();
     if (script) {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "app/wiring/WireGame.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/ui/UISystem.h"
@@ -15,6 +16,7 @@ HeadlessGame::HeadlessGame(const std::string& assetsDir, const std::string& gene
     prefs_ = StartUp::OpenPreferences(prefsDir);
     engine_ = std::make_unique<Engine>(assetsDir);
     engine_->AddAssetRoot(generatedDir);
+    WireGame();
     StartUp::Prepare(*engine_);
     UISystem::Install(*engine_);
     bot_ = &Autopilot::Install(*engine_, std::move(bot));

@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "app/wiring/WireGame.h"
 #include "flow/PageMainGame.h"
 #include "platform/automation/ScriptPlayer.h"
 #include "platform/core/Log.h"
@@ -53,6 +54,7 @@ void BM_MainRun(benchmark::State& state) {
         state.PauseTiming();
         auto engine = std::make_unique<tb::Engine>(TB_ASSETS_DIR);
         engine->AddAssetRoot(TB_GENERATED_ASSETS_DIR);
+        tb::WireGame();
         tb::StartUp::Prepare(*engine);
         tb::UISystem::Install(*engine);
         if (!engine->LoadSceneNow("Splash") || !ReachGameScene(*engine)) {

@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "app/wiring/WireGame.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
@@ -22,6 +23,7 @@ class RunWorld {
 public:
     RunWorld() : engine_(TB_ASSETS_DIR) {
         tb::Log::SetQuiet(true);
+        tb::WireGame();
         engine_.AddAssetRoot(TB_GENERATED_ASSETS_DIR);
         engine_.LoadSceneFromJson("Loading",
                                   tb::Json::parse(R"({"objects": [{"name": "PoolTerrains", "survives": true,

@@ -31,8 +31,8 @@ namespace tb {
 class Animator;
 class HeroController;
 
-// Services of subsystems that are not objects of this scene; each fills its hook in when it is
-// built. An unset hook leaves its step out.
+// Services of subsystems that are not objects of this scene; WireGame (app/wiring) fills each hook
+// in once its subsystem is built. An unset hook leaves its step out.
 struct PageMainGameHooks {
     // Adverts: an interstitial loaded for later, the banner, and a rewarded video shown once it has
     // loaded, whose callback says whether it was watched to the end.

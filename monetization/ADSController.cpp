@@ -2,7 +2,6 @@
 
 #include <fstream>
 
-#include "flow/PageMainGame.h"
 #include "platform/ads/LocalAdsService.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
@@ -10,37 +9,9 @@
 
 namespace tb {
 
-namespace {
-
-// The main page reaches the adverts through its hooks, so it builds without this folder.
-const bool kPageAsksForAds = [] {
-    auto& page = PageMainGame::hooks();
-    page.requestInterstitial = [](bool autoShow) {
-        if (ADSController::Instance) {
-            ADSController::Instance->RequestInterstitial(autoShow);
-        } else {
-            Log::Warning("ADSController: no controller in this scene; no interstitial is loaded");
-        }
-    };
-    page.requestBanners = [] {
-        if (ADSController::Instance) ADSController::Instance->RequestBanners();
-    };
-    page.requestRewardBasedVideo = [](bool autoShow, std::function<void(bool)> done) {
-        if (ADSController::Instance) {
-            ADSController::Instance->RequestRewardBasedVideo(autoShow, std::move(done));
-        } else {
-            Log::Warning("ADSController: no controller in this scene; no rewarded video");
-        }
-    };
-    return true;
-}();
-
-}  // namespace
-
 // ---- Start-up
 
 void ADSController::Awake() {
-    (void)kPageAsksForAds;
     Instance = this;
     LoadSettingsFile();
     engine().AddDumpSection("ads", [] { return Instance ? Instance->DumpAds() : Json(nullptr); });

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "flow/PageMainGame.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -18,6 +17,7 @@
 #include "run/HeroController.h"
 #include "run/HighItemsController.h"
 #include "run/TerrainController.h"
+#include "state/GameHooks.h"
 #include "state/Modules.h"
 
 namespace tb {
@@ -32,8 +32,8 @@ TerrainController* Track() {
 }
 
 void Chaser(bool show) {
-    PageMainGame* page = PageMainGame::Current();
-    GameObject* object = page ? page->createEnemyLeft.Get() : nullptr;
+    const auto& chaserOfPage = GameHooks::Get().chaser;
+    GameObject* object = chaserOfPage ? chaserOfPage() : nullptr;
     EnemyController* chaser = object ? object->GetComponent<EnemyController>() : nullptr;
     if (!chaser) return;
     if (show) {

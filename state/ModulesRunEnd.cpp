@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <climits>
 
-#include "flow/PageMainGame.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -9,21 +8,13 @@
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
-#include "run/BarrierInformation.h"
-#include "run/HeroController.h"
+#include "platform/render/ParticleSystem.h"
+#include "state/GameHooks.h"
 #include "state/Modules.h"
 
 namespace tb {
 
 namespace {
-
-// The hero and the main page end runs and pay videos through their hooks; the run end fills them
-// in as the process starts.
-const bool kRunEndInstalled = [] {
-    HeroController::hooks().handleGameOver = &Modules::HandleGameOver;
-    PageMainGame::hooks().rewardKeysSkis = &Modules::RewardKeysSkis;
-    return true;
-}();
 
 // An operation of a component known here only by its type name. Quiet when the type or the
 // operation does not exist yet, so a step of a later subsystem is simply left out.
@@ -52,15 +43,13 @@ bool KeptByClearance(const Component& item) {
 }
 
 void ClearAround(Vec3 centre, float radius) {
+    const auto& barrierToClear = GameHooks::Get().barrierToClear;
     for (Collider* collider : Physics::OverlapSphere(centre, radius)) {
         GameObject* object = collider->gameObject();
         if (!object) continue;
-        if (const auto* barrier = object->GetComponent<BarrierInformation>()) {
-            GameObject* parent = barrier->parentBarrier.Get();
-            if (parent && !barrier->neverDestroy) {
-                CallIfPresent(parent, "BarrierController", "ResetBarrier");
-                parent->SetActive(false);
-            }
+        if (GameObject* parent = barrierToClear ? barrierToClear(*object) : nullptr) {
+            CallIfPresent(parent, "BarrierController", "ResetBarrier");
+            parent->SetActive(false);
         }
         if (Component* item = object->GetComponent("ItemInformation"); item && !KeptByClearance(*item)) {
             CallIfPresent(object, "ItemInformation", "ResetItem");
@@ -84,7 +73,6 @@ bool Modules::OpenPage(GameObject* root, std::string_view what) {
         Log::Warning(std::string("Modules: there is no ") + std::string(what) + " page in this scene");
         return false;
     }
-    (void)kRunEndInstalled;
     if (GameObject* main = containMainGame.Get()) main->SetActive(false);
     root->SetActive(true);
     GameObject* camera = nullptr;
@@ -139,9 +127,9 @@ void Modules::HandleGameOver() {
 bool Modules::HandleReborn() {
     const int price = RevivalPrice(timeSaveMe);
     if (totalKey < price) return false;
+    const GameHooks& run = GameHooks::Get();
     GameObject* hero = mainCharacter.Get();
-    HeroController* runner = hero ? hero->GetComponent<HeroController>() : nullptr;
-    if (!runner) {
+    if (!hero || !run.isHero || !run.isHero(*hero)) {
         // Keys paid for a revival that cannot happen would be lost.
         Log::Error("HandleReborn: there is no hero to revive; no keys are taken");
         return false;
@@ -150,16 +138,12 @@ bool Modules::HandleReborn() {
     SaveKey();
     CallIfPresent(hero, "HeroController", "ResetItemUse");
     RebornGame();
-    runner->ReStart();
+    if (run.restartHero) run.restartHero(*hero);
     if (ParticleSystem* effect = parReborn.Get()) effect->Play();
     PlayAudioClipFree(audioParReborn, false);
     ClearAround(hero->transform().position(), rangeReborn * speedGame);
-    if (Engine::HasCurrent()) {
-        const GameObject* camera = Engine::Current().FindWithTag("MainCamera");
-        const PageMainGame* page = camera ? camera->GetComponent<PageMainGame>() : nullptr;
-        if (page) CallIfPresent(page->createEnemyLeft.Get(), "EnemyController", "ReStart", 0);
-    }
-    runner->statusHero = StatusHero::run;
+    if (run.chaser) CallIfPresent(run.chaser(), "EnemyController", "ReStart", 0);
+    if (run.heroRunsAgain) run.heroRunsAgain(*hero);
     return true;
 }
 

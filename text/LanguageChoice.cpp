@@ -69,8 +69,4 @@ void LanguageChoice::InstallHooks() {
     };
 }
 
-namespace {
-[[maybe_unused]] const bool installed = (LanguageChoice::InstallHooks(), true);
-}  // namespace
-
 }  // namespace tb

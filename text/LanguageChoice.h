@@ -2,8 +2,8 @@
 // The choice of the interface language at start-up, inside the saved-data load: the device's
 // language decides until it first matches one of the eleven; from then on the saved choice does.
 //
-// The text subsystem fills the model's hooks for it when the program starts (InstallHooks), so
-// Modules::LoadDataSave needs no knowledge of the tables.
+// The program fills the model's hooks with these when it wires the game (InstallHooks, called by
+// WireGame), so Modules::LoadDataSave needs no knowledge of the tables.
 
 #include <string>
 #include <string_view>

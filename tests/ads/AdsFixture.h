@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "app/wiring/WireGame.h"
 #include "flow/PageMainGame.h"
 #include "monetization/ADSController.h"
 #include "platform/ads/ManualAdsService.h"
@@ -20,6 +21,7 @@ class AdsTest : public ::testing::Test {
 protected:
     explicit AdsTest(const char* controllerJson = R"({"type": "ADSController"})") {
         Log::SetQuiet(true);
+        WireGame();
         ModulesFields::RestoreDefaults();
         auto manual = std::make_unique<ManualAdsService>();
         ads = manual.get();

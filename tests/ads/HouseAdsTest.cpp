@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "app/wiring/WireGame.h"
 #include "monetization/ADSController.h"
 #include "platform/ads/HouseAdView.h"
 #include "platform/ads/LocalAdsService.h"
@@ -33,6 +34,7 @@ protected:
 
     HouseAds() {
         Log::SetQuiet(true);
+        WireGame();
         ModulesFields::RestoreDefaults();
         auto service = std::make_unique<LocalAdsService>();
         local = service.get();

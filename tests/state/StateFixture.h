@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/wiring/WireGame.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -22,9 +23,12 @@ inline constexpr const char* kMachineB = "fedcba9876543210fedcba9876543210";
 
 class StateTest : public ::testing::Test {
 protected:
-    // The hooks that other subsystems installed are put aside, so each test sets only its own.
-    StateTest() : engine(TB_ASSETS_DIR), installedHooks(Modules::hooks()) {
+    // The game is wired as the game wires it; the model's hooks that wiring installed are then
+    // put aside, so each test sets only its own.
+    StateTest() : engine(TB_ASSETS_DIR) {
         Log::SetQuiet(true);
+        WireGame();
+        installedHooks = Modules::hooks();
         ModulesFields::RestoreDefaults();
         Modules::hooks() = {};
         SaveLoadData::khoaBiMat = "Zq7Tb2";

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/wiring/WireGame.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -48,6 +49,7 @@ class LanguagePickerTest : public ::testing::Test {
 protected:
     LanguagePickerTest() : engine(TB_ASSETS_DIR) {
         Log::SetQuiet(true);
+        WireGame();
         ModulesFields::RestoreDefaults();
         SaveLoadData::khoaBiMat = "Zq7Tb2";
         std::ofstream(dir / "machine-id") << "0123456789abcdef0123456789abcdef\n";

@@ -1,0 +1,98 @@
+#include "app/wiring/WireGame.h"
+
+#include <functional>
+#include <utility>
+
+#include "flow/PageMainGame.h"
+#include "monetization/ADSController.h"
+#include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
+#include "run/BarrierInformation.h"
+#include "run/HeroController.h"
+#include "run/TerrainController.h"
+#include "state/GameHooks.h"
+#include "state/Modules.h"
+#include "text/LanguageChoice.h"
+
+namespace tb {
+
+namespace {
+
+TerrainController* SceneTrack() {
+    const Engine& engine = Engine::Current();
+    const GameObject* camera = engine.FindWithTag("MainCamera");
+    TerrainController* track = camera ? camera->GetComponent<TerrainController>() : nullptr;
+    return track ? track : engine.FindObjectOfType<TerrainController>();
+}
+
+HeroController* HeroOn(GameObject& object) { return object.GetComponent<HeroController>(); }
+
+void WireModel() {
+    GameHooks& hooks = GameHooks::Get();
+    hooks.trackPosition = [](std::array<float, 4>& point, std::string& listCodeTerrain) {
+        TerrainController* track = Engine::HasCurrent() ? SceneTrack() : nullptr;
+        if (!track) return false;
+        point = track->GetPointRunTerrain();
+        listCodeTerrain = track->listCodeTerrain;
+        return true;
+    };
+    hooks.isHero = [](GameObject& object) { return HeroOn(object) != nullptr; };
+    hooks.restartHero = [](GameObject& hero) {
+        if (HeroController* runner = HeroOn(hero)) runner->ReStart();
+    };
+    hooks.heroRunsAgain = [](GameObject& hero) {
+        if (HeroController* runner = HeroOn(hero)) runner->statusHero = StatusHero::run;
+    };
+    hooks.barrierToClear = [](GameObject& object) -> GameObject* {
+        const auto* barrier = object.GetComponent<BarrierInformation>();
+        GameObject* parent = barrier ? barrier->parentBarrier.Get() : nullptr;
+        return parent && !barrier->neverDestroy ? parent : nullptr;
+    };
+    hooks.chaser = []() -> GameObject* {
+        PageMainGame* page = PageMainGame::Current();
+        return page ? page->createEnemyLeft.Get() : nullptr;
+    };
+    hooks.destroyBanner = [] {
+        if (ADSController::Instance) ADSController::Instance->DestroyBanner();
+    };
+    hooks.showInterstitial = [] {
+        if (ADSController::Instance) ADSController::Instance->ShowInterstitial();
+    };
+}
+
+void WireRunEnd() {
+    HeroController::hooks().handleGameOver = &Modules::HandleGameOver;
+    PageMainGame::hooks().rewardKeysSkis = &Modules::RewardKeysSkis;
+}
+
+void WireAdverts() {
+    PageMainGameHooks& page = PageMainGame::hooks();
+    page.requestInterstitial = [](bool autoShow) {
+        if (ADSController::Instance) {
+            ADSController::Instance->RequestInterstitial(autoShow);
+        } else {
+            Log::Warning("ADSController: no controller in this scene; no interstitial is loaded");
+        }
+    };
+    page.requestBanners = [] {
+        if (ADSController::Instance) ADSController::Instance->RequestBanners();
+    };
+    page.requestRewardBasedVideo = [](bool autoShow, std::function<void(bool)> done) {
+        if (ADSController::Instance) {
+            ADSController::Instance->RequestRewardBasedVideo(autoShow, std::move(done));
+        } else {
+            Log::Warning("ADSController: no controller in this scene; no rewarded video");
+        }
+    };
+}
+
+}  // namespace
+
+void WireGame() {
+    LanguageChoice::InstallHooks();
+    WireModel();
+    WireRunEnd();
+    WireAdverts();
+}
+
+}  // namespace tb
