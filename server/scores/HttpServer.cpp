@@ -57,6 +57,14 @@ std::string Shown(const std::string& text) {
     return "'" + out + "'";
 }
 
+// Country codes are kept in capitals, whatever case a client sends them in.
+std::string UpperCountry(std::string country) {
+    if (country == "Null") return country;
+    for (char& c : country)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return country;
+}
+
 }  // namespace
 
 ScoreServer::ScoreServer(const ServerOptions& options, Store& store, Log& log,
@@ -190,7 +198,7 @@ void ScoreServer::PostScore(const httplib::Request& req, httplib::Response& res)
                       ", not " + Shown(score));
     p.score = *s;
     if (!ValidCountry(country)) return refuse("country must be Null or two letters, not " + Shown(country));
-    p.country = country;
+    p.country = UpperCountry(country);
     const std::pair<const char*, std::pair<std::string*, int64_t*>> tallies[] = {
         {"win", {&win, &p.win}}, {"lose", {&lose, &p.lose}}, {"fail", {&fail, &p.fail}}};
     for (const auto& [key, io] : tallies) {
@@ -238,6 +246,7 @@ void ScoreServer::Ranking(const httplib::Request& req, httplib::Response& res, L
     if (kind == ListKind::Country) {
         if (!Field(req, "country", country) || !ValidCountry(country))
             return refuse("country must be Null or two letters, not " + Shown(country));
+        country = UpperCountry(country);
     }
     try {
         std::string answer = cache_.Get(kind, country, rows, [&] {
