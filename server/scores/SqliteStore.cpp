@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <map>
 
 namespace tb::scores {
@@ -66,8 +67,9 @@ public:
         }
         sqlite3_busy_timeout(db_, 10000);
         // WAL: readers never block the writer. NORMAL: a commit survives the server being killed
-        // (only a power cut can lose the last commits).
-        Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+        // (only a power cut can lose the last commits). Checkpoints run on a thread of their own
+        // (SqliteStore), not inside a post's commit.
+        Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0;");
     }
     ~Connection() {
         for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
@@ -185,9 +187,30 @@ SqliteStore::SqliteStore(const std::string& path, int connections) : path_(path)
     sqlite3_stmt* s = writer_->Statement("SELECT COALESCE(MAX(reached), 0) FROM players");
     if (writer_->Step(s) == SQLITE_ROW) lastReach_ = sqlite3_column_int64(s, 0);
     sqlite3_reset(s);
+    checkpointer_ = std::thread([this, c = OpenConnection()] {
+        std::unique_lock lock(checkpointMutex_);
+        while (!stopping_) {
+            checkpointWake_.wait_for(lock, std::chrono::milliseconds(500));
+            lock.unlock();
+            // PASSIVE: copies what it can without waiting for, or blocking, readers and the writer.
+            try {
+                c->Exec("PRAGMA wal_checkpoint(PASSIVE)");
+            } catch (const StoreError&) {
+                // A busy database is checkpointed on the next round.
+            }
+            lock.lock();
+        }
+    });
 }
 
-SqliteStore::~SqliteStore() = default;
+SqliteStore::~SqliteStore() {
+    {
+        std::lock_guard lock(checkpointMutex_);
+        stopping_ = true;
+    }
+    checkpointWake_.notify_all();
+    checkpointer_.join();
+}
 
 std::unique_ptr<SqliteStore::Connection> SqliteStore::OpenConnection() {
     return std::make_unique<Connection>(path_);
@@ -212,31 +235,79 @@ SqliteStore::Lease SqliteStore::Reader() {
     return Lease(*this, std::move(c));
 }
 
+struct SqliteStore::Pending {
+    const PlayerPost* post;
+    PostOutcome out;
+    std::exception_ptr error;
+    bool done = false;
+};
+
 PostOutcome SqliteStore::Post(const PlayerPost& p) {
+    Pending me{&p, {}, nullptr};
+    std::unique_lock lock(groupMutex_);
+    queue_.push_back(&me);
+    while (!me.done) {
+        if (leading_) {
+            groupDone_.wait(lock);
+            continue;
+        }
+        // No batch under way: this post leads the next one, with everything queued so far.
+        leading_ = true;
+        std::vector<Pending*> batch;
+        batch.swap(queue_);
+        lock.unlock();
+        RunBatch(batch);
+        lock.lock();
+        leading_ = false;
+        groupDone_.notify_all();
+    }
+    if (me.error) std::rethrow_exception(me.error);
+    return me.out;
+}
+
+void SqliteStore::RunBatch(const std::vector<Pending*>& batch) {
     std::lock_guard lock(writeMutex_);
     Connection& c = *writer_;
-    sqlite3_stmt* s = c.Statement(kPost);
-    c.Bind(s, 1, p.idUser);
-    c.Bind(s, 2, p.name);
-    c.Bind(s, 3, p.avatar);
-    c.Bind(s, 4, p.country);
-    c.Bind(s, 5, p.score);
-    c.Bind(s, 6, lastReach_ + 1);
-    c.Bind(s, 7, p.win);
-    c.Bind(s, 8, p.lose);
-    c.Bind(s, 9, p.fail);
-    c.Bind(s, 10, p.secretHash);
-    PostOutcome out;
-    if (c.Step(s) == SQLITE_ROW) {
-        out.stored = true;
-        out.bestScore = sqlite3_column_int64(s, 0);
-        out.wins = sqlite3_column_int64(s, 1);
-        // The statement commits when it is run to its end.
-        c.Step(s);
-        ++lastReach_;
+    int64_t reachBefore = lastReach_;
+    try {
+        c.Exec("BEGIN IMMEDIATE");
+        try {
+            for (Pending* item : batch) {
+                const PlayerPost& p = *item->post;
+                sqlite3_stmt* s = c.Statement(kPost);
+                c.Bind(s, 1, p.idUser);
+                c.Bind(s, 2, p.name);
+                c.Bind(s, 3, p.avatar);
+                c.Bind(s, 4, p.country);
+                c.Bind(s, 5, p.score);
+                c.Bind(s, 6, lastReach_ + 1);
+                c.Bind(s, 7, p.win);
+                c.Bind(s, 8, p.lose);
+                c.Bind(s, 9, p.fail);
+                c.Bind(s, 10, p.secretHash);
+                if (c.Step(s) == SQLITE_ROW) {
+                    item->out = {true, sqlite3_column_int64(s, 0), sqlite3_column_int64(s, 1)};
+                    c.Step(s);
+                    ++lastReach_;
+                }
+                sqlite3_reset(s);
+            }
+            c.Exec("COMMIT");
+        } catch (...) {
+            try {
+                c.Exec("ROLLBACK");
+            } catch (const StoreError&) {
+                // The failed statement may have rolled the transaction back already.
+            }
+            throw;
+        }
+    } catch (...) {
+        lastReach_ = reachBefore;
+        for (Pending* item : batch) item->error = std::current_exception();
     }
-    sqlite3_reset(s);
-    return out;
+    // Only now, with the batch committed (or failed), may the posts be answered.
+    std::lock_guard group(groupMutex_);
+    for (Pending* item : batch) item->done = true;
 }
 
 std::vector<RankRow> SqliteStore::TopWorld(int limit) {

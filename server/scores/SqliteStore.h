@@ -4,9 +4,11 @@
 // busy handler (whose back-off sleeps would dominate the post latency).
 
 #include <condition_variable>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "server/scores/Store.h"
@@ -36,6 +38,9 @@ public:
 
 private:
     class Lease;
+    struct Pending;
+    // Runs the posts in one transaction; each gets its outcome or its error.
+    void RunBatch(const std::vector<Pending*>& batch);
     std::unique_ptr<Connection> OpenConnection();
     Lease Reader();
 
@@ -45,6 +50,18 @@ private:
     std::unique_ptr<Connection> writer_;
     // The order in which scores were reached; guarded by writeMutex_.
     int64_t lastReach_ = 0;
+
+    // Group commit: posts that arrive while one batch is committing wait and go together in the
+    // next, so that a commit (and its write to the log) is shared by many posts.
+    std::mutex groupMutex_;
+    std::condition_variable groupDone_;
+    std::vector<Pending*> queue_;
+    bool leading_ = false;
+
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointWake_;
+    bool stopping_ = false;
+    std::thread checkpointer_;
 
     std::mutex poolMutex_;
     std::condition_variable poolFree_;
