@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
     Log log(o.logFile);
     std::unique_ptr<Store> store;
     try {
-        store = Store::Open(o.db, WorkerThreads(o));
+        store = Store::Open(o.db, DbConnections(o));
         if (!o.admin.empty()) return Admin(o, *store);
     } catch (const StoreError& e) {
         std::cerr << "trundlebolt-scores: " << e.what() << '\n';

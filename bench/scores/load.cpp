@@ -28,14 +28,25 @@ const char* const kCountries[] = {"US", "VN", "DE", "FR", "BR", "JP", "IN", "GB"
 struct Result {
     double perSecond = 0;
     double p50 = 0, p99 = 0;
+    // In the mix, the reads' and the posts' percentiles apart.
+    double readP50 = 0, readP99 = 0, postP50 = 0, postP99 = 0;
     int64_t failed = 0;
 };
+
+void Percentiles(std::vector<float>& v, double& p50, double& p99) {
+    if (v.empty()) return;
+    std::sort(v.begin(), v.end());
+    p50 = v[v.size() / 2] / 1000.0;
+    p99 = v[std::min(v.size() - 1, v.size() * 99 / 100)] / 1000.0;
+}
 
 enum class Work { World, Country, Post, Mix };
 
 Result Load(int port, Work work, int clients, double seconds, int64_t players) {
     std::atomic<bool> measuring{false}, stop{false};
     std::vector<std::vector<float>> latencies(static_cast<size_t>(clients));
+    std::vector<std::vector<float>> postLatencies(static_cast<size_t>(clients));
+    std::vector<std::vector<float>> readLatencies(static_cast<size_t>(clients));
     std::atomic<int64_t> failed{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < clients; ++t) {
@@ -46,6 +57,7 @@ Result Load(int port, Work work, int clients, double seconds, int64_t players) {
             std::mt19937_64 rng(static_cast<uint64_t>(t) * 7919 + 1);
             auto& mine = latencies[static_cast<size_t>(t)];
             mine.reserve(200000);
+            auto& reads = readLatencies[static_cast<size_t>(t)];
             while (!stop) {
                 Work w = work;
                 if (w == Work::Mix) {
@@ -81,6 +93,10 @@ Result Load(int port, Work work, int clients, double seconds, int64_t players) {
                 if (!measuring) continue;
                 if (!ok) ++failed;
                 mine.push_back(us);
+                if (w == Work::Post)
+                    postLatencies[static_cast<size_t>(t)].push_back(us);
+                else
+                    reads.push_back(us);
             }
         });
     }
@@ -93,15 +109,16 @@ Result Load(int port, Work work, int clients, double seconds, int64_t players) {
     double elapsed = std::chrono::duration<double>(Clock::now() - begin).count();
     stop = true;
     for (auto& t : threads) t.join();
-    std::vector<float> all;
+    std::vector<float> all, reads, posts;
     for (auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
+    for (auto& l : readLatencies) reads.insert(reads.end(), l.begin(), l.end());
+    for (auto& l : postLatencies) posts.insert(posts.end(), l.begin(), l.end());
     Result r;
     r.failed = failed;
-    if (all.empty()) return r;
-    std::sort(all.begin(), all.end());
     r.perSecond = static_cast<double>(all.size()) / elapsed;
-    r.p50 = all[all.size() / 2] / 1000.0;
-    r.p99 = all[std::min(all.size() - 1, all.size() * 99 / 100)] / 1000.0;
+    Percentiles(all, r.p50, r.p99);
+    Percentiles(reads, r.readP50, r.readP99);
+    Percentiles(posts, r.postP50, r.postP99);
     return r;
 }
 
@@ -183,6 +200,9 @@ int main(int argc, char** argv) {
         Result r = Load(server.Port(), work, clients, seconds, players);
         std::printf("| %s | %s | %d | %.0f | %.3f | %.3f | %lld |\n", label.c_str(), w.c_str(), clients,
                     r.perSecond, r.p50, r.p99, static_cast<long long>(r.failed));
+        if (work == Work::Mix)
+            std::printf("| %s | mix, reads / posts | | | %.3f / %.3f | %.3f / %.3f | |\n", label.c_str(),
+                        r.readP50, r.postP50, r.readP99, r.postP99);
         std::fflush(stdout);
     }
     server.Stop();

@@ -57,6 +57,13 @@ std::string Shown(const std::string& text) {
     return "'" + out + "'";
 }
 
+// What a script answers when it fails.
+const char* FailureAnswer(const std::string& path) {
+    if (path == "/PostScoreTB.php") return kPostFailed;
+    if (path == "/GetMissions.php" || path == "/GetChallenge.php") return kGoalFailed;
+    return kRankingFailed;
+}
+
 // Country codes are kept in capitals, whatever case a client sends them in.
 std::string UpperCountry(std::string country) {
     if (country == "Null") return country;
@@ -97,11 +104,7 @@ ScoreServer::ScoreServer(const ServerOptions& options, Store& store, Log& log,
             } catch (...) {
             }
             log_.Line(req.path + " from " + req.remote_addr + ": " + what);
-            Answer(res, 500,
-                   req.path.find("GetScore") != std::string::npos ||
-                           req.path.find("GetDataMultiplayer") != std::string::npos
-                       ? kRankingFailed
-                       : kPostFailed);
+            Answer(res, 500, FailureAnswer(req.path));
         });
     http_->Post("/PostScoreTB.php",
                 [this](const httplib::Request& q, httplib::Response& r) { PostScore(q, r); });

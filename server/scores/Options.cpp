@@ -20,6 +20,8 @@ const char* ServerUsage() {
            "                         (default sqlite:$XDG_DATA_HOME/trundlebolt/scores.db)\n"
            "  --threads N            worker threads; each open keep-alive connection holds one\n"
            "                         (default 8 per core, at least 32)\n"
+           "  --db-connections N     database connections at most (default one per worker for SQLite,\n"
+           "                         32 for PostgreSQL, whose servers allow 100 in all by default)\n"
            "  --max-score N          highest score accepted in a post (default 100000000)\n"
            "  --rate-requests R      requests per second per client address, 0 = no limit (default 20)\n"
            "  --rate-burst N         requests a client may make at once (default 40)\n"
@@ -55,6 +57,11 @@ int WorkerThreads(const ServerOptions& o) {
     if (o.threads > 0) return o.threads;
     int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     return std::max(32, cores * 8);
+}
+
+int DbConnections(const ServerOptions& o) {
+    if (o.dbConnections > 0) return o.dbConnections;
+    return o.db.rfind("sqlite:", 0) == 0 ? WorkerThreads(o) : 32;
 }
 
 namespace {
@@ -110,6 +117,9 @@ std::optional<ServerOptions> ParseServerOptions(int argc, const char* const* arg
         } else if (a == "--threads") {
             if (!number(1, 4096)) return std::nullopt;
             o.threads = static_cast<int>(d);
+        } else if (a == "--db-connections") {
+            if (!number(1, 4096)) return std::nullopt;
+            o.dbConnections = static_cast<int>(d);
         } else if (a == "--max-score") {
             if (!number(0, 1e15)) return std::nullopt;
             o.maxScore = static_cast<int64_t>(d);

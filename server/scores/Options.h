@@ -13,8 +13,9 @@ namespace tb::scores {
 struct ServerOptions {
     std::string host = "127.0.0.1";
     int port = 8765;
-    std::string db;   // "" = sqlite:<data folder>/scores.db
-    int threads = 0;  // 0 = sized to the machine
+    std::string db;         // "" = sqlite:<data folder>/scores.db
+    int threads = 0;        // 0 = sized to the machine
+    int dbConnections = 0;  // 0 = one per worker for SQLite, 32 for PostgreSQL
     int64_t maxScore = 100000000;
     double requestsPerSecond = 20;
     double requestBurst = 40;
@@ -40,5 +41,7 @@ std::string DefaultDataDir();
 std::optional<ServerOptions> ParseServerOptions(int argc, const char* const* argv, std::string& error);
 // The worker threads to run for these options.
 int WorkerThreads(const ServerOptions& o);
+// How many database connections the store may open for these options.
+int DbConnections(const ServerOptions& o);
 
 }  // namespace tb::scores

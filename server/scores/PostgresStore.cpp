@@ -240,6 +240,8 @@ void PostgresStore::Seed(int64_t count, uint64_t seed) {
     WithConnection([&](pqxx::connection& c) {
         pqxx::work w(c);
         int64_t first = w.exec("SELECT nextval('players_reach')")[0][0].as<int64_t>();
+        // Indexes built after the copy: one sort each instead of a million random inserts.
+        w.exec("DROP INDEX players_world; DROP INDEX players_country; DROP INDEX players_race");
         {
             pqxx::stream_to copy(
                 w, "players",
@@ -254,6 +256,10 @@ void PostgresStore::Seed(int64_t count, uint64_t seed) {
             copy.complete();
         }
         w.exec("SELECT setval('players_reach', " + std::to_string(first + count + 1) + ")");
+        w.exec(
+            "CREATE INDEX players_world ON players (score DESC, reached);"
+            "CREATE INDEX players_country ON players (country, score DESC, reached);"
+            "CREATE INDEX players_race ON players (wins DESC, win_reached) WHERE wins > 0;");
         w.commit();
         pqxx::nontransaction t(c);
         t.exec("ANALYZE players");

@@ -25,6 +25,17 @@ const char* const kMigrations[] = {
     "CREATE INDEX players_race ON players (wins DESC, win_reached) WHERE wins > 0;"
     "CREATE INDEX players_reached ON players (reached);",
 };
+
+// The indexes of the current schema, which a bulk seed drops and builds again afterwards (one
+// sort per index instead of a million random inserts into each).
+const char* const kDropIndexes =
+    "DROP INDEX players_world; DROP INDEX players_country; DROP INDEX players_race; DROP INDEX "
+    "players_reached;";
+const char* const kCreateIndexes =
+    "CREATE INDEX players_world ON players (score DESC, reached);"
+    "CREATE INDEX players_country ON players (country, score DESC, reached);"
+    "CREATE INDEX players_race ON players (wins DESC, win_reached) WHERE wins > 0;"
+    "CREATE INDEX players_reached ON players (reached);";
 static_assert(std::size(kMigrations) == kSchemaVersion);
 
 const char* const kPost =
@@ -387,6 +398,7 @@ void SqliteStore::Seed(int64_t count, uint64_t seed) {
     Connection& c = *writer_;
     c.Exec("BEGIN IMMEDIATE");
     try {
+        c.Exec(kDropIndexes);
         sqlite3_stmt* s = c.Statement(
             "INSERT OR REPLACE INTO players (id_user, name, avatar, country, score, reached, wins, losses, "
             "fails,"
@@ -405,7 +417,9 @@ void SqliteStore::Seed(int64_t count, uint64_t seed) {
             c.Step(s);
         }
         sqlite3_reset(s);
+        c.Exec(kCreateIndexes);
         c.Exec("COMMIT");
+        c.Exec("ANALYZE");
     } catch (...) {
         c.Exec("ROLLBACK");
         throw;

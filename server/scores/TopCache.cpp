@@ -40,7 +40,7 @@ std::string TopCache::Get(ListKind kind, const std::string& country, int limit,
     uint64_t started = 0;
     auto now = Clock::now();
     {
-        std::shared_lock lock(mutex_);
+        std::lock_guard lock(mutex_);
         auto it = entries_.find(key);
         if (it != entries_.end() && it->second.expires > now) return it->second.answer;
         started = nextChange_;
@@ -51,7 +51,7 @@ std::string TopCache::Get(ListKind kind, const std::string& country, int limit,
     if (!rows.empty()) e.lowest = rows.back().value;
     std::string answer = e.answer;
     if (ttl_.count() <= 0) return answer;
-    std::unique_lock lock(mutex_);
+    std::lock_guard lock(mutex_);
     uint64_t missed = nextChange_ - started;
     if (missed > recent_.size()) return answer;
     for (size_t i = recent_.size() - missed; i < recent_.size(); ++i)
@@ -62,7 +62,7 @@ std::string TopCache::Get(ListKind kind, const std::string& country, int limit,
 
 void TopCache::Invalidate(const PlayerPost& post, const PostOutcome& outcome) {
     Change c{post.idUser, post.country, outcome.bestScore, outcome.wins, post.win > 0};
-    std::unique_lock lock(mutex_);
+    std::lock_guard lock(mutex_);
     for (auto it = entries_.begin(); it != entries_.end();)
         it = Affects(it->second, c) ? entries_.erase(it) : std::next(it);
     if (recent_.size() >= kRecent) recent_.erase(recent_.begin(), recent_.begin() + kRecent / 2);
@@ -71,7 +71,7 @@ void TopCache::Invalidate(const PlayerPost& post, const PostOutcome& outcome) {
 }
 
 void TopCache::Clear() {
-    std::unique_lock lock(mutex_);
+    std::lock_guard lock(mutex_);
     entries_.clear();
     recent_.clear();
     // Loads under way see more missed changes than are kept, and are not cached.

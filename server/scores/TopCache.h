@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
-#include <shared_mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -56,7 +55,7 @@ private:
     static bool Affects(const Entry& e, const Change& c);
 
     std::chrono::milliseconds ttl_;
-    std::shared_mutex mutex_;
+    std::mutex mutex_;
     std::unordered_map<std::string, Entry> entries_;
     // The changes of the last posts, numbered: a list loaded while one of them was stored may
     // predate it, so it is kept only when none of those changes affects it.

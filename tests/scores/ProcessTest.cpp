@@ -42,10 +42,26 @@ TEST(ScoresProcessTest, HelpListsEveryOptionAndEveryListedOptionIsKnown) {
     std::regex option("--[a-z][a-z-]*");
     for (auto it = std::sregex_iterator(help.begin(), help.end(), option); it != std::sregex_iterator(); ++it)
         listed.insert(it->str());
-    for (const char* o :
-         {"--listen", "--db", "--threads", "--max-score", "--rate-requests", "--rate-burst", "--rate-posts",
-          "--rate-post-burst", "--cache-ms", "--max-body", "--timeout-ms", "--keep-alive-ms", "--goals-file",
-          "--daily-seed", "--mission-kinds", "--challenge-letters", "--log", "--admin", "--help"})
+    for (const char* o : {"--listen",
+                          "--db",
+                          "--threads",
+                          "--db-connections",
+                          "--max-score",
+                          "--rate-requests",
+                          "--rate-burst",
+                          "--rate-posts",
+                          "--rate-post-burst",
+                          "--cache-ms",
+                          "--max-body",
+                          "--timeout-ms",
+                          "--keep-alive-ms",
+                          "--goals-file",
+                          "--daily-seed",
+                          "--mission-kinds",
+                          "--challenge-letters",
+                          "--log",
+                          "--admin",
+                          "--help"})
         EXPECT_TRUE(listed.count(o)) << o << " is not in --help";
     for (const auto& o : listed) {
         if (o == "--help" || o == "--admin") continue;
