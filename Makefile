@@ -1,8 +1,9 @@
 # make        build everything into build/ (the game is build/bin/trundlebolt)
-# make play   install what is missing, build, and run the game
+# make play   install what is missing, build, start the local servers if none answers, run the game
+# make serve  build and run the game's servers in the foreground (scripts/serve)
 # make test   install what is missing, build, and run every test
 # make asan   the tests under AddressSanitizer and UndefinedBehaviorSanitizer
-# make bench  the benchmarks
+# make bench  the benchmarks (make bench-scores: the score server's load benchmark)
 # make format the sources in the house style (make format-check only reports)
 
 JOBS ?= $(shell nproc)
@@ -10,7 +11,7 @@ JOBS ?= $(shell nproc)
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: all deps configure play test asan bench clean format format-check
+.PHONY: all deps configure play serve test asan bench bench-scores clean format format-check
 
 all: configure
 	cmake --build build -j $(JOBS)
@@ -22,7 +23,11 @@ configure: deps
 	@test -f build/build.ninja || cmake --preset release >/dev/null
 
 play: all
+	@scripts/play-servers $(ARGS) || true
 	build/bin/trundlebolt $(ARGS)
+
+serve: all
+	scripts/serve
 
 test: all
 	ctest --test-dir build --output-on-failure -j $(JOBS)
@@ -35,6 +40,9 @@ asan: deps
 
 bench: all
 	@for b in build/bin/bench_*; do $$b; done
+
+bench-scores: all
+	bench/scores/run build
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
