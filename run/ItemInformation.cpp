@@ -6,6 +6,8 @@
 #include "platform/time/Time.h"
 #include "run/HighItemsController.h"
 #include "run/MoveToMagnet.h"
+#include "state/ListChallengeClass.h"
+#include "state/ListMissionsClass.h"
 #include "state/Modules.h"
 
 namespace tb {

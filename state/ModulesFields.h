@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/Json.h"
+#include "state/ModulesFieldList.h"
 
 namespace tb {
 
@@ -19,6 +20,9 @@ public:
     static Json Dump();
     static void AddDumpSection(Engine& engine);
     static void RestoreDefaults();
+    // The declared defaults of the fields that the run reset restores at that point of
+    // Modules::ResetGame: `reset` as it begins, `resetLast` as it ends.
+    static void RestoreForRun(ModulesReset when);
     // Sets the named fields from a JSON object of plain values; unknown names and fields that
     // hold scene objects or resources are reported and skipped. `where` names the source.
     static void ApplySettings(const Json& values, const std::string& where);
