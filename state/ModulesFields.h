@@ -1,7 +1,8 @@
 #pragma once
-// Every field of Modules by its own name: for the "modules" section of the state dump, for the
-// deployment settings that override defaults (server addresses), and for putting the model back
-// to the defaults it had when the process started (tests, a fresh start in one process).
+// Every field of Modules by its own name, in the order of state/ModulesFieldList.h: for the
+// "modules" section of the state dump, for the deployment settings that override defaults (server
+// addresses), for putting the model back to its declared defaults (tests, a fresh start in one
+// process) and for the run reset.
 
 #include <string>
 
