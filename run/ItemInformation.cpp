@@ -7,6 +7,8 @@
 #include "run/BarrierController.h"
 #include "run/HighItemsController.h"
 #include "run/MoveToMagnet.h"
+#include "state/ListChallengeClass.h"
+#include "state/ListMissionsClass.h"
 #include "state/Modules.h"
 
 namespace tb {

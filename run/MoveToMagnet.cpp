@@ -5,6 +5,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
+#include "platform/ui/Text.h"
 #include "run/HighItemsController.h"
 #include "run/ItemInformation.h"
 #include "state/Modules.h"

@@ -7,6 +7,8 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "state/ModulesFields.h"
 
 namespace tb {
 namespace {
@@ -63,25 +65,9 @@ ModulesHooks& Modules::hooks() {
 }
 
 void Modules::ResetGame() {
-    statusGame = StatusGame::menu;
-    startBonusRoad = false;
-    speedGame = 0.78f;
-    speedAddMoreUse = 1;
-    coinPlayer = 0;
-    scorePlayer = 0;
-    xPointPlayer = 1;
-    numberXpoint = 1;
-    ClearUseFlags();
-    allowUseHoverbike = true;
-    distanceEnemy = 1;
-    timeSaveMe = 0;
-    totalMysteryBox = 0;
-    pitchCoin = 0.95f;
-    oldTime = 0;
-    showScorePlay = false;
-    runGameOverEffect = false;
-    getPointFirst = false;
-    runEndBooked = false;
+    // The status, the run's counters, the power-up flags, the coin pitch and the once-a-run flags
+    // (those marked `reset` in the field list).
+    ModulesFields::RestoreForRun(ModulesReset::reset);
 
     if (hooks().resetMissions) hooks().resetMissions();
     if (hooks().resetChallenge) hooks().resetChallenge();
@@ -97,7 +83,7 @@ void Modules::ResetGame() {
     DestroyChildren(containMesItems);
     if (textXPointPlay) textXPointPlay->text = "x" + std::to_string(xPointPlayer);
     CallByName(poolOthers.Get(), "HighItemsController", "ResetAllItems");
-    startViewOnline = false;
+    ModulesFields::RestoreForRun(ModulesReset::resetLast);  // the online view
 }
 
 void Modules::RebornGame() {

@@ -4,6 +4,8 @@
 #include "platform/physics/Collider.h"
 #include "run/MagnetController.h"
 #include "run/MoveToMagnet.h"
+#include "state/ListChallengeClass.h"
+#include "state/ListMissionsClass.h"
 #include "tests/items/ItemsFixture.h"
 
 namespace tb::testing {

@@ -2,6 +2,7 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/ui/Gradient.h"
+#include "platform/ui/Text.h"
 #include "state/Modules.h"
 #include "tests/state/StateFixture.h"
 

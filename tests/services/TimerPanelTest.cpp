@@ -5,6 +5,7 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "state/Modules.h"
 #include "state/PanelShowUseItem.h"
 #include "tests/state/StateFixture.h"

@@ -79,6 +79,54 @@ TEST_F(StateTest, TwoRevivalsCountUpAndSendTheChaserFar) {
     EXPECT_EQ(Modules::timeSaveMe, 2);  // the next revival costs 2^2 keys
 }
 
+// The run reset restores exactly the run values, from the one field list; the online view only
+// after the loaders it calls, which still see the run that ended.
+TEST_F(StateTest, ResetGameRestoresTheRunValuesAndLeavesTheRest) {
+    const Json defaults = ModulesFields::Dump();
+    Modules::statusGame = StatusGame::over;
+    Modules::startBonusRoad = true;
+    Modules::speedGame = 1.4f;
+    Modules::speedAddMoreUse = 2;
+    Modules::coinPlayer = 310;
+    Modules::scorePlayer = 4000;
+    Modules::xPointPlayer = Modules::numberXpoint = 4;
+    Modules::useSkis = Modules::usePower = Modules::useMagnet = Modules::useRocket = true;
+    Modules::useJumper = Modules::useXPoint = Modules::useCable = Modules::useBonus = true;
+    Modules::allowUseHoverbike = false;
+    Modules::distanceEnemy = 2;
+    Modules::timeSaveMe = 2;
+    Modules::totalMysteryBox = 1;
+    Modules::pitchCoin = 0.8f;
+    Modules::oldTime = 12;
+    Modules::showScorePlay = Modules::runGameOverEffect = Modules::getPointFirst = true;
+    Modules::runEndBooked = Modules::startViewOnline = true;
+    // Not run values: kept.
+    Modules::gameGuide = "NO";
+    Modules::totalCoin = 77;
+    Modules::maxSpeedGame = 2;
+    Modules::runAffterDownBonus = Modules::autoTapPlay = true;
+    Modules::oldTimePlayCoin = 12;
+    bool viewSeenByLoader = false;
+    StatusGame statusSeenByLoader = StatusGame::over;
+    Modules::hooks().resetMissions = [&] {
+        viewSeenByLoader = Modules::startViewOnline;
+        statusSeenByLoader = Modules::statusGame;
+    };
+
+    Modules::ResetGame();
+
+    EXPECT_TRUE(viewSeenByLoader);
+    EXPECT_EQ(statusSeenByLoader, StatusGame::menu);
+    Json expected = defaults;
+    expected["gameGuide"] = "NO";
+    expected["totalCoin"] = 77;
+    expected["maxSpeedGame"] = 2.0;
+    expected["runAffterDownBonus"] = expected["autoTapPlay"] = true;
+    expected["oldTimePlayCoin"] = 12.0;
+    const Json after = ModulesFields::Dump();
+    for (const auto& [name, value] : expected.items()) EXPECT_EQ(after[name], value) << name;
+}
+
 // A stand-in for the competitor list, which the model calls by name, while no real one is built.
 struct Calls {
     static inline std::vector<std::string> log;

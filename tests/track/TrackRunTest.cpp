@@ -1,6 +1,7 @@
 // What the track does for the run: the score and its text, the score-to-beat panel, the speed
 // ramp and the push-back after a crash.
 
+#include "platform/render/Texture.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/web/WebRequest.h"

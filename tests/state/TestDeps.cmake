@@ -1,0 +1,2 @@
+# The dump test plays the game executable.
+add_dependencies(${target} trundlebolt)
