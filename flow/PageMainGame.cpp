@@ -6,6 +6,7 @@
 #include "platform/animation/Animation.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Log.h"
+#include "platform/core/LogText.h"
 #include "platform/engine/Engine.h"
 #include "run/CameraController.h"
 #include "run/HeroController.h"
@@ -13,6 +14,10 @@
 #include "state/Modules.h"
 
 namespace tb {
+namespace {
+// The hero and the board every store starts with.
+constexpr const char* kDefaultCode = "001";
+}  // namespace
 
 PageMainGameHooks& PageMainGame::hooks() {
     static PageMainGameHooks hooks;
@@ -165,26 +170,49 @@ void PageMainGame::CreateCharacters() {
         Modules::mainCharacter = nullptr;
     }
 
+    // A saved code that no template has (a hand-edited store, a hero dropped by an update) would
+    // leave the menu without a hero and no run could start: the default hero and board stand in.
+    const auto heroTemplate = [](const std::string& code) -> GameObject* {
+        for (const Handle<GameObject>& candidate : Modules::listHeroUse) {
+            const HeroController* controller =
+                candidate ? candidate->GetComponent<HeroController>() : nullptr;
+            if (controller && controller->idHero == code) return candidate.Get();
+        }
+        return nullptr;
+    };
+    const auto boardTemplate = [](const std::string& code) -> GameObject* {
+        for (const Handle<GameObject>& board : Modules::listSkisUse) {
+            if (board && page::TextField(board.Get(), "SkisController", "idSkis") == code) return board.Get();
+        }
+        return nullptr;
+    };
+    GameObject* heroProto = heroTemplate(Modules::codeHeroUse);
+    if (!heroProto && (heroProto = heroTemplate(kDefaultCode))) {
+        Log::Warning("PageMainGame: no hero has the saved code '" + ClipForLog(Modules::codeHeroUse) +
+                     "'; the default hero runs");
+        Modules::codeHeroUse = kDefaultCode;
+        Modules::SaveBodyHero();
+    }
+    if (!Modules::listSkisUse.empty() && !boardTemplate(Modules::codeSkisUse) &&
+        boardTemplate(kDefaultCode)) {
+        Log::Warning("PageMainGame: no board has the saved code '" + ClipForLog(Modules::codeSkisUse) +
+                     "'; the default board is used");
+        Modules::codeSkisUse = kDefaultCode;
+        Modules::SaveSkisHero();
+    }
     HeroController* hero = nullptr;
-    for (const Handle<GameObject>& candidate : Modules::listHeroUse) {
-        const HeroController* controller = candidate ? candidate->GetComponent<HeroController>() : nullptr;
-        if (!controller || controller->idHero != Modules::codeHeroUse) continue;
-        GameObject* copy = engine().Instantiate(*candidate, {0, h + 0.3f, 0}, Quat::Euler({0, 180, 0}),
+    if (heroProto) {
+        GameObject* copy = engine().Instantiate(*heroProto, {0, h + 0.3f, 0}, Quat::Euler({0, 180, 0}),
                                                 containMainGame.Get());
         hero = copy ? copy->GetComponent<HeroController>() : nullptr;
-        break;
     }
     if (hero) {
         Modules::mainCharacter = hero->gameObject();
         hero->CallAniMenu(hero->aniActionMenu, 1, true);
-        for (const Handle<GameObject>& board : Modules::listSkisUse) {
-            if (board && page::TextField(board.Get(), "SkisController", "idSkis") == Modules::codeSkisUse) {
-                hero->mySkis = board;
-                break;
-            }
-        }
+        if (GameObject* board = boardTemplate(Modules::codeSkisUse)) hero->mySkis = board;
     } else {
-        Log::Error("PageMainGame: no hero template has the selected code '" + Modules::codeHeroUse + "'");
+        Log::Error("PageMainGame: no hero template has the selected code '" +
+                   ClipForLog(Modules::codeHeroUse) + "'");
     }
 
     CancelInvoke("HideCarPolice");

@@ -15,13 +15,15 @@ void LoadDataGame::Awake() {
 
     PreferenceStore* store = PreferenceStore::Current();
     if (!store) Log::Error("LoadDataGame: no preference store is open; this launch is not counted");
-    Modules::totalUseGame = store ? store->GetInt("SaveTotalUseGame").value_or(0) : 0;
+    // A hand-edited count outside the range would overflow or count backwards.
+    Modules::totalUseGame = std::clamp(store ? store->GetInt("SaveTotalUseGame").value_or(0) : 0, 0,
+                                       static_cast<int>(kMaxLaunches));
     if (Modules::totalUseGame == 0) {
         // The free hoverboard and the free key count from the first launch, not from now on.
         Modules::SaveNewDateTime("GetSkis");
         Modules::SaveNewDateTime("GetKey");
     }
-    Modules::totalUseGame = std::min(Modules::totalUseGame + 1, kMaxLaunches);
+    if (Modules::totalUseGame < kMaxLaunches) ++Modules::totalUseGame;
     if (store) {
         store->SetInt("SaveTotalUseGame", Modules::totalUseGame);
         store->Flush();

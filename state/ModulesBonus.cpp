@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/core/Rounding.h"
+#include "platform/core/Saturate.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -24,26 +25,28 @@ int Pay(int indexBonus, int valueBonus) {
         case 0: {
             // Coins come in whole hundreds, at least one.
             const int amount = std::max(100, static_cast<int>(RoundHalfEven(valueBonus / 100.0)) * 100);
-            Modules::totalCoin += amount;
+            Modules::totalCoin = SaturatingAdd(Modules::totalCoin, amount);
             Modules::SaveCoin();
             return amount;
         }
         case 1:
-            Modules::totalKey += valueBonus;
+            Modules::totalKey = SaturatingAdd(Modules::totalKey, valueBonus);
             Modules::SaveKey();
             return valueBonus;
         case 2:
-            Modules::totalSkis = std::min(Modules::totalSkis + valueBonus, Modules::maxHoverboard);
+            Modules::totalSkis =
+                std::min(SaturatingAdd(Modules::totalSkis, valueBonus), Modules::maxHoverboard);
             Modules::SaveSkis();
             return valueBonus;
         case 3:
-            Modules::totalHeadStart = std::min(Modules::totalHeadStart + valueBonus, Modules::maxHeadstart);
+            Modules::totalHeadStart =
+                std::min(SaturatingAdd(Modules::totalHeadStart, valueBonus), Modules::maxHeadstart);
             Modules::SaveHeadStart();
             RebuildBoostButtons();
             return valueBonus;
         case 4:
             Modules::totalScoreBooster =
-                std::min(Modules::totalScoreBooster + valueBonus, Modules::maxScorebooster);
+                std::min(SaturatingAdd(Modules::totalScoreBooster, valueBonus), Modules::maxScorebooster);
             Modules::SaveScoreBooster();
             RebuildBoostButtons();
             return valueBonus;

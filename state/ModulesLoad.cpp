@@ -1,5 +1,7 @@
 // The start-up load of every saved value, in the order the rest of the game relies on.
 
+#include <algorithm>
+
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -70,23 +72,26 @@ void Modules::LoadDataSave() {
 
     // 2. Currencies and totals.
     totalScore = static_cast<float>(LoadNumber("SaveScore", SavedFormats::WholeNumber(totalScore).c_str()));
-    totalCoin = LoadNumber("SaveCoin", "0");
-    totalKey = LoadNumber("SaveKey", "0");
-    totalSkis = LoadNumber("SaveSkis", "5");
-    totalHeadStart = LoadNumber("SaveHeadStart", "3");
-    totalScoreBooster = LoadNumber("SaveScoreBooster", "0");
+    // A store edited by hand (or a number that wrapped in an older build) never gives a negative
+    // currency.
+    totalCoin = std::max(0, LoadNumber("SaveCoin", "0"));
+    totalKey = std::max(0, LoadNumber("SaveKey", "0"));
+    totalSkis = std::max(0, LoadNumber("SaveSkis", "5"));
+    totalHeadStart = std::max(0, LoadNumber("SaveHeadStart", "3"));
+    totalScoreBooster = std::max(0, LoadNumber("SaveScoreBooster", "0"));
 
     // 3. The selected hero and board.
     codeHeroUse = Load("SaveBodyHero", "001");
     codeSkisUse = Load("SaveSkisHero", "001");
 
     // 4. Upgrade levels.
-    levelUpgradeRocket = LoadNumber("SaveLevelRocket", "0");
-    levelUpgradePower = LoadNumber("SaveLevelPower", "0");
-    levelUpgradeMagnet = LoadNumber("SaveLevelMagnet", "0");
-    levelUpgradeXPoint = LoadNumber("SaveLevelXPoint", "0");
-    levelUpgradeCable = LoadNumber("SaveLevelCable", "0");
-    levelUpgradeSkis = LoadNumber("SaveLevelSkis", "0");
+    const auto level = [](const char* key) { return std::clamp(LoadNumber(key, "0"), 0, maxLevelItem); };
+    levelUpgradeRocket = level("SaveLevelRocket");
+    levelUpgradePower = level("SaveLevelPower");
+    levelUpgradeMagnet = level("SaveLevelMagnet");
+    levelUpgradeXPoint = level("SaveLevelXPoint");
+    levelUpgradeCable = level("SaveLevelCable");
+    levelUpgradeSkis = level("SaveLevelSkis");
 
     // 5. Unlocks.
     listHeroUnlock = SavedFormats::SplitList(Load("SaveHeroUnlock", "001"));
@@ -105,7 +110,7 @@ void Modules::LoadDataSave() {
     volumeAction = LoadNumber("SaveSetVolumeAT", "1");
     reducedEffect = LoadNumber("SaveReducedEffect", "0");
     skyEffect = LoadNumber("SaveSkyEffect", "0");
-    valueSensitivity = LoadNumber("SaveSensitivity", "60");
+    valueSensitivity = std::clamp(LoadNumber("SaveSensitivity", "60"), 0, 100);
     countryEnemy = LoadNumber("SaveCountryEnemy", "1");
     curvedWorld = LoadNumber("SaveCurvedWorld", "1");
     clickRate = LoadNumber("SaveRateGame", "0");

@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Rounding.h"
+#include "platform/core/Saturate.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -108,7 +109,7 @@ void Modules::HandleGameOver() {
     CheckShowAds();
     UpdateIndexRunTerrain();
     showScorePlay = true;
-    totalCoin += coinPlayer;
+    totalCoin = SaturatingAdd(totalCoin, coinPlayer);
     SaveCoin();
     if (scorePlayer > totalScore) {
         totalScore = scorePlayer;
@@ -154,7 +155,7 @@ void Modules::ShowBonusFirst() {
         HandleGameOver();
         return;
     }
-    totalCoin += 5000;
+    totalCoin = SaturatingAdd(totalCoin, 5000);
     SaveCoin();
     if (std::find(listSkisUnlock.begin(), listSkisUnlock.end(), codeSkisReward) == listSkisUnlock.end()) {
         listSkisUnlock.push_back(codeSkisReward);
@@ -181,7 +182,7 @@ void Modules::RewardKeysSkis() {
                 static_cast<int>(std::min<long long>(static_cast<long long>(totalSkis) + n, maxHoverboard));
         SaveSkis();
     } else if (itemBonusViewAds == "Key") {
-        totalKey += DrawBetween(numberKeyBonus);
+        totalKey = SaturatingAdd(totalKey, DrawBetween(numberKeyBonus));
         SaveKey();
     } else {
         Log::Info("RewardKeysSkis: \"" + itemBonusViewAds + "\" is not paid here");

@@ -4,9 +4,11 @@
 
 #include <cmath>
 
+#include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Image.h"
 #include "run/CameraController.h"
+#include "state/SaveLoadData.h"
 #include "tests/mainpage/MainPageFixture.h"
 
 namespace tb {
@@ -165,6 +167,22 @@ TEST_F(MainPageTest, ResetBringsTheMenuBackWithANewHeroAndTheCameraWaitingForThe
     // And a second run starts the same way.
     StartRun();
     EXPECT_TRUE(Shown(page->containUIPlay));
+}
+
+TEST_F(MainPageTest, ASavedHeroThatNoTemplateHasGivesWayToTheDefaultHero) {
+    for (const std::string& saved : {std::string("999"), std::string(5000, 'x')}) {
+        SCOPED_TRACE(saved.substr(0, 10));
+        Modules::codeHeroUse = saved;
+        Load();
+        ASSERT_NE(Hero(), nullptr);
+        EXPECT_EQ(Hero()->idHero, "001");
+        EXPECT_EQ(Modules::codeHeroUse, "001");
+        EXPECT_EQ(SaveLoadData::LoadData("SaveBodyHero", true), "001");
+        EXPECT_LT(Log::LastLine().size(), 200u) << "long values are cut in the log";
+        // And a run starts.
+        StartRun();
+        EXPECT_EQ(Modules::statusGame, StatusGame::play);
+    }
 }
 
 TEST_F(MainPageTest, TheMenuCountsTheBoardAndKeyTotalsUpWithAnAddedAmount) {

@@ -9,6 +9,7 @@
 #include "run/BarrierController.h"
 #include "run/HeroController.h"
 #include "run/TerrainController.h"
+#include "state/SaveLoadData.h"
 #include "tests/hero/HeroFixture.h"
 
 namespace tb {
@@ -245,6 +246,48 @@ TEST_F(RunEnd, TheFirstRunBonusIsPaidOnceWithoutASecondBoard) {
         EXPECT_EQ(Modules::totalCoin, 5010);
         EXPECT_EQ(Modules::bonusFirst, 1);
         EXPECT_EQ(Modules::listSkisUnlock, (std::vector<std::string>{"001", "002"}));
+    }
+}
+
+TEST_F(RunEnd, CurrenciesStopAtTheLimitInsteadOfWrapping) {
+    LoadPages({"HighScore", "OpenBox", "Achievement"});
+    Modules::totalCoin = 2147483647 - 10;
+    Modules::coinPlayer = 100;
+    Modules::HandleGameOver();
+    EXPECT_EQ(Modules::totalCoin, 2147483647);
+
+    Modules::itemBonusViewAds = "Key";
+    Modules::numberKeyBonus = {1, 2};
+    Modules::totalKey = 2147483647;
+    Modules::RewardKeysSkis();
+    EXPECT_EQ(Modules::totalKey, 2147483647);
+    Relaunch();
+    EXPECT_EQ(Modules::totalCoin, 2147483647);
+    EXPECT_EQ(Modules::totalKey, 2147483647);
+}
+
+TEST_F(RunEnd, SavedValuesOutsideTheirRangeReadBackInsideIt) {
+    struct Case {
+        const char* key;
+        const char* saved;
+        int* global;
+        int expected;
+    };
+    const Case cases[] = {
+        {"SaveCoin", "-5", &Modules::totalCoin, 0},
+        {"SaveKey", "-2147483648", &Modules::totalKey, 0},
+        {"SaveSkis", "-1", &Modules::totalSkis, 0},
+        {"SaveHeadStart", "-3", &Modules::totalHeadStart, 0},
+        {"SaveLevelMagnet", "99", &Modules::levelUpgradeMagnet, 10},
+        {"SaveLevelRocket", "-1", &Modules::levelUpgradeRocket, 0},
+        {"SaveSensitivity", "2147483647", &Modules::valueSensitivity, 100},
+        {"SaveCoin", "250", &Modules::totalCoin, 250},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.saved);
+        SaveLoadData::SaveData(c.key, c.saved, true);
+        Relaunch();
+        EXPECT_EQ(*c.global, c.expected);
     }
 }
 

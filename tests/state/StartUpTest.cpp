@@ -79,7 +79,8 @@ TEST_F(StartUpTest, EachLaunchIsCountedUpToAThousand) {
 
     // Later launches leave the stamps alone.
     store->SetInt("GetSkisYear", 2001);
-    const std::pair<int, int> launches[] = {{1, 2}, {998, 999}, {999, 1000}, {1000, 1000}, {4321, 1000}};
+    const std::pair<int, int> launches[] = {{1, 2},       {998, 999},   {999, 1000},
+                                            {1000, 1000}, {4321, 1000}, {2147483647, 1000}};
     for (const auto& [stored, counted] : launches) {
         store->SetInt("SaveTotalUseGame", stored);
         Launch();
