@@ -6,8 +6,14 @@
 // frames lost, and the server thread's CPU: in all and per race.
 //
 //     bench_rooms_load [--races 500,1000,1500] [--seconds 60] [--client-threads 8] [--server-cpu 0]
+//                      [--realtime]
 //
-// The server runs on its own thread pinned to one CPU; the clients run on the other threads.
+// The server runs on its own thread pinned to one CPU; the clients run on the other CPUs. On a
+// machine busy with other work the server's thread gets only its share of that CPU, and what it
+// cannot read in time the kernel drops; --realtime (root only) gives it the CPU first, as a
+// dedicated core would. "turn p99" is how long the server's busy turns took (an upper bound of
+// the server's part of the latency), "client max" the slowest pass of a client thread over its
+// clients (which the latency includes too).
 
 #include <pthread.h>
 #include <sched.h>
@@ -42,6 +48,7 @@ struct Options {
     double seconds = 60;
     int clientThreads = 8;
     int serverCpu = 0;
+    bool realtime = false;
 };
 
 int64_t NowNanos() {
@@ -105,6 +112,7 @@ struct Shared {
     std::atomic<int> racing{0};
     std::atomic<int> failed{0};
     std::atomic<uint64_t> framesSent{0};
+    std::atomic<int64_t> worstPassMicros{0};
 };
 
 void Subscribe(Race& race, int index, Shared& shared, Histogram& latency, std::mt19937& rng) {
@@ -165,7 +173,15 @@ void Subscribe(Race& race, int index, Shared& shared, Histogram& latency, std::m
     });
 }
 
-void ClientThread(std::vector<Race*> races, Shared& shared, Histogram& latency, int seed) {
+void ClientThread(std::vector<Race*> races, Shared& shared, Histogram& latency, int seed, int serverCpu) {
+    // The clients keep off the server's CPU, so that the server's figures are its own.
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (int cpu = 0; cpu < CPU_SETSIZE && cpu < static_cast<int>(std::thread::hardware_concurrency());
+         ++cpu) {
+        if (cpu != serverCpu) CPU_SET(cpu, &set);
+    }
+    pthread_setaffinity_np(pthread_self(), sizeof set, &set);
     std::mt19937 rng(static_cast<uint32_t>(seed));
     for (Race* race : races) {
         for (int i = 0; i < 2; ++i) Subscribe(*race, i, shared, latency, rng);
@@ -211,6 +227,13 @@ void ClientThread(std::vector<Race*> races, Shared& shared, Histogram& latency, 
             }
         }
         if (!busy) std::this_thread::sleep_for(std::chrono::microseconds(500));
+        // A client's frames wait for the thread's next pass, so a slow pass shows in the latency too.
+        if (shared.measuring.load(std::memory_order_relaxed)) {
+            int64_t pass = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - now).count();
+            int64_t worst = shared.worstPassMicros.load(std::memory_order_relaxed);
+            while (pass > worst && !shared.worstPassMicros.compare_exchange_weak(worst, pass)) {
+            }
+        }
     }
     // Everyone says goodbye before the server stops.
     for (Race* race : races) {
@@ -224,8 +247,10 @@ struct Result {
     int failed = 0;
     uint64_t sent = 0;
     Histogram latency;
+    Histogram turns;  // the server's busy turns
     double serverCpu = 0;
     double wall = 0;
+    double worstPassMs = 0;
 };
 
 Result RunOnce(int raceCount, const Options& options) {
@@ -249,13 +274,27 @@ Result RunOnce(int raceCount, const Options& options) {
     std::atomic<bool> serverStop{false};
     std::atomic<double> cpuMark{0};
     std::atomic<bool> markNow{false};
+    std::atomic<bool> measuringTurns{false};
     std::thread serverThread([&] {
         cpu_set_t set;
         CPU_ZERO(&set);
         CPU_SET(options.serverCpu, &set);
         pthread_setaffinity_np(pthread_self(), sizeof set, &set);
+        if (options.realtime) {
+            sched_param param{};
+            param.sched_priority = 1;
+            if (pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) != 0)
+                std::fprintf(stderr,
+                             "bench_rooms_load: --realtime: not permitted here; the server runs as usual\n");
+        }
         while (!serverStop.load(std::memory_order_relaxed)) {
+            uint64_t before = server.hub().stats().received;
+            auto start = Clock::now();
             server.Service(1);
+            // A turn that handled traffic: how long the server held what arrived in it, at most.
+            if (server.hub().stats().received != before && measuringTurns.load(std::memory_order_relaxed))
+                result.turns.Add(
+                    std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count());
             if (markNow.exchange(false)) cpuMark.store(ThreadCpuSeconds());
         }
     });
@@ -275,7 +314,7 @@ Result RunOnce(int raceCount, const Options& options) {
         std::vector<Race*> mine;
         for (int i = t; i < raceCount; i += threads) mine.push_back(races[static_cast<size_t>(i)].get());
         clientThreads.emplace_back(ClientThread, mine, std::ref(shared),
-                                   std::ref(latencies[static_cast<size_t>(t)]), t + 1);
+                                   std::ref(latencies[static_cast<size_t>(t)]), t + 1, options.serverCpu);
     }
     // Wait for every race to start (both sides racing), then settle for two seconds.
     auto deadline = Clock::now() + std::chrono::seconds(60);
@@ -289,8 +328,10 @@ Result RunOnce(int raceCount, const Options& options) {
     double cpuStart = cpuMark.load();
     auto wallStart = Clock::now();
     shared.measuring = true;
+    measuringTurns = true;
     std::this_thread::sleep_for(std::chrono::duration<double>(options.seconds));
     shared.measuring = false;
+    measuringTurns = false;
     markNow = true;
     while (markNow.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     result.serverCpu = cpuMark.load() - cpuStart;
@@ -304,6 +345,7 @@ Result RunOnce(int raceCount, const Options& options) {
     serverThread.join();
     result.failed = shared.failed.load();
     result.sent = shared.framesSent.load();
+    result.worstPassMs = static_cast<double>(shared.worstPassMicros.load()) / 1000.0;
     for (const Histogram& h : latencies) result.latency.Merge(h);
     return result;
 }
@@ -328,6 +370,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             o.seconds = std::atof(next().c_str());
         } else if (a == "--client-threads") {
             o.clientThreads = std::atoi(next().c_str());
+        } else if (a == "--realtime") {
+            o.realtime = true;
         } else if (a == "--server-cpu") {
             o.serverCpu = std::atoi(next().c_str());
         } else {
@@ -356,17 +400,19 @@ int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) return 2;
     tb::Log::SetQuiet(true);
-    std::printf("%6s %7s %6s %9s %9s %9s %9s %8s %10s %13s\n", "races", "racing", "failed", "frames",
-                "lost %", "p50 ms", "p99 ms", "max ms", "server %", "% core/race");
+    std::printf("%6s %7s %6s %9s %7s %7s %7s %7s %12s %12s %9s %12s\n", "races", "racing", "failed", "frames",
+                "lost %", "p50 ms", "p99 ms", "max ms", "turn p99 ms", "client max", "server %",
+                "% core/race");
     for (int races : options.races) {
         Result r = RunOnce(races, options);
         double lost =
             r.sent ? 100.0 * (1.0 - static_cast<double>(r.latency.count) / static_cast<double>(r.sent)) : 0;
         double core = 100.0 * r.serverCpu / r.wall;
-        std::printf("%6d %7d %6d %9llu %9.2f %9.2f %9.2f %8.1f %10.1f %13.4f\n", r.races, r.racing, r.failed,
-                    static_cast<unsigned long long>(r.latency.count), lost, r.latency.Percentile(0.5),
-                    r.latency.Percentile(0.99), static_cast<double>(r.latency.maxMicros) / 1000.0, core,
-                    r.racing ? core / r.racing : 0.0);
+        std::printf("%6d %7d %6d %9llu %7.2f %7.2f %7.2f %7.1f %12.2f %12.1f %9.1f %12.4f\n", r.races,
+                    r.racing, r.failed, static_cast<unsigned long long>(r.latency.count), lost,
+                    r.latency.Percentile(0.5), r.latency.Percentile(0.99),
+                    static_cast<double>(r.latency.maxMicros) / 1000.0, r.turns.Percentile(0.99),
+                    r.worstPassMs, core, r.racing ? core / r.racing : 0.0);
         std::fflush(stdout);
     }
     return 0;

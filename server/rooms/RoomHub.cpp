@@ -202,7 +202,8 @@ void RoomHub::LeaveRoom(Client& c) {
         byOrder_.erase(room.order);
         listDirty_ = true;
         listCache_.clear();
-        rooms_.erase(room.name);  // last: the room's name lives in the room
+        std::string name = room.name;  // the room goes with the entry
+        rooms_.erase(name);
         return;
     }
     RoomChanged(room, was);

@@ -115,7 +115,10 @@ private:
         uint32_t master = 0;
         std::vector<Member> members;  // joining order
         std::map<uint32_t, ObjectRecord> objects;
-        bool joinable() const { return open && static_cast<int>(members.size()) < limit; }
+        // A room that has numbered kMaxActor joiners takes no more: their object ids would overflow.
+        bool joinable() const {
+            return open && static_cast<int>(members.size()) < limit && nextActor <= kMaxActor;
+        }
     };
 
     void Handle(Client& c, ClientMessage& message, double now);

@@ -120,6 +120,7 @@ void RoomServer::Service(int waitMilliseconds) {
     ENetEvent event;
     int got = enet_host_service(host_, &event, static_cast<enet_uint32>(waitMilliseconds));
     double now = Now();
+    bool handled = got > 0;
     while (got > 0) {
         switch (event.type) {
             case ENET_EVENT_TYPE_CONNECT: {
@@ -127,6 +128,10 @@ void RoomServer::Service(int waitMilliseconds) {
                 event.peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
                 enet_peer_timeout(event.peer, 0, static_cast<enet_uint32>(config_.timeoutMilliseconds),
                                   static_cast<enet_uint32>(config_.timeoutMilliseconds));
+                // Stream frames are unreliable and the newest wins anyway: ENet's habit of dropping a
+                // share of them whenever the round trip grows would only lose pictures.
+                enet_peer_throttle_configure(event.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL,
+                                             ENET_PEER_PACKET_THROTTLE_ACCELERATION, 0);
                 peers_[id] = event.peer;
                 hub_.Connected(id, PeerName(event.peer->address), now);
                 break;
@@ -156,7 +161,8 @@ void RoomServer::Service(int waitMilliseconds) {
         lastTick_ = now;
         hub_.Tick(now);
     }
-    enet_host_flush(host_);
+    // What this turn queued goes out at once, not at the start of the next turn, which may wait.
+    if (handled) enet_host_flush(host_);
     clients_.store(hub_.clientCount(), std::memory_order_relaxed);
     rooms_.store(hub_.roomCount(), std::memory_order_relaxed);
     dropped_.store(hub_.stats().dropped, std::memory_order_relaxed);
