@@ -28,6 +28,8 @@ constexpr const char* kUsage =
     "  --app-version V        an application version to serve; may be repeated (default v1.0)\n"
     "  --max-clients N        connections served at once, 1 to 4095 (default 4095)\n"
     "  --timeout-ms N         a client that answers nothing for this long is dropped (default 10000)\n"
+    "  --probe                serve nothing: exit 0 when a room server welcomes the first\n"
+    "                         --app-version at the --listen address within a second, else 1\n"
     "  --help                 this text\n"
     "\n"
     "Log lines go to stderr. SIGINT or SIGTERM stops the server.\n";
@@ -56,6 +58,7 @@ int main(int argc, char** argv) {
     tb::rooms::ServerConfig config;
     std::string listen = "127.0.0.1:5055";
     bool versionsGiven = false;
+    bool probe = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](const char* name) -> const char* {
@@ -69,6 +72,8 @@ int main(int argc, char** argv) {
         if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
+        } else if (arg == "--probe") {
+            probe = true;
         } else if (arg == "--listen") {
             listen = value("--listen");
         } else if (arg == "--app-version") {
@@ -106,6 +111,14 @@ int main(int argc, char** argv) {
     if (!tb::rooms::ParseListenAddress(listen, config.host, config.port, error)) {
         std::fprintf(stderr, "trundlebolt-rooms: --listen: %s\n", error.c_str());
         return 2;
+    }
+
+    if (probe) {
+        std::string answer;
+        bool up = tb::rooms::ProbeRoomServer(config.host, config.port, config.limits.versions.front(), 1000,
+                                             answer);
+        std::fprintf(stderr, "trundlebolt-rooms: %s: %s\n", listen.c_str(), answer.c_str());
+        return up ? 0 : 1;
     }
 
     tb::rooms::RoomServer server(config, LogLine);

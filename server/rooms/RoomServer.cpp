@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstdint>
 #include <mutex>
+#include <variant>
+#include <vector>
 
 namespace tb::rooms {
 namespace {
@@ -43,6 +45,49 @@ bool ParseListenAddress(const std::string& text, std::string& host, uint16_t& po
     host = text.substr(0, colon);
     port = static_cast<uint16_t>(value);
     return true;
+}
+
+bool ProbeRoomServer(const std::string& host, uint16_t port, const std::string& version,
+                     int timeoutMilliseconds, std::string& answer) {
+    InitializeEnet();
+    answer = "no answer";
+    ENetAddress address{};
+    if (enet_address_set_host_ip(&address, host.c_str()) != 0 &&
+        enet_address_set_host(&address, host.c_str()) != 0) {
+        answer = "unknown host";
+        return false;
+    }
+    address.port = port;
+    ENetHost* client = enet_host_create(nullptr, 1, kChannelCount, 0, 0);
+    if (!client) return false;
+    ENetPeer* peer = enet_host_connect(client, &address, kChannelCount, 0);
+    bool welcomed = false, done = !peer;
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
+    while (!done && std::chrono::steady_clock::now() < end) {
+        ENetEvent event;
+        if (enet_host_service(client, &event, 10) <= 0) continue;
+        if (event.type == ENET_EVENT_TYPE_CONNECT) {
+            std::vector<uint8_t> hello = Encode(ClientMessage{client::Hello{version}});
+            enet_peer_send(peer, kChannelReliable,
+                           enet_packet_create(hello.data(), hello.size(), ENET_PACKET_FLAG_RELIABLE));
+        } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+            std::string error;
+            auto message = DecodeServerMessage(event.packet->data, event.packet->dataLength, error);
+            enet_packet_destroy(event.packet);
+            if (message && std::holds_alternative<server::Welcome>(*message)) {
+                welcomed = done = true;
+                answer = "welcomed";
+            } else if (message && std::holds_alternative<server::Refused>(*message)) {
+                done = true;
+                answer = "refused: " + std::get<server::Refused>(*message).reason;
+            }
+        } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
+            done = true;
+        }
+    }
+    if (peer && peer->state == ENET_PEER_STATE_CONNECTED) enet_peer_disconnect_now(peer, 0);
+    enet_host_destroy(client);
+    return welcomed;
 }
 
 RoomServer::RoomServer(ServerConfig config, LogSink log)

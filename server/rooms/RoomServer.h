@@ -27,6 +27,12 @@ struct ServerConfig {
 // "host:port" into its parts; false and a reason when it is not one.
 bool ParseListenAddress(const std::string& text, std::string& host, uint16_t& port, std::string& error);
 
+// Whether a room server answers at host:port with a welcome for `version` within the time; the
+// answer ("welcomed", "refused: ...", "no answer") for messages. For scripts that start a server
+// only when none runs.
+bool ProbeRoomServer(const std::string& host, uint16_t port, const std::string& version,
+                     int timeoutMilliseconds, std::string& answer);
+
 class RoomServer final : private HubOutput {
 public:
     RoomServer(ServerConfig config, LogSink log);

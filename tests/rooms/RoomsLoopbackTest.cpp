@@ -42,6 +42,26 @@ TEST_F(RoomsTest, AWrongVersionIsRefusedWithItsReason) {
     EXPECT_FALSE(old.Saw(RT::connected));
 }
 
+TEST_F(RoomsTest, TheProbeTellsAServingServerFromNoneAndFromARefusal) {
+    std::string answer;
+    EXPECT_TRUE(rooms::ProbeRoomServer("127.0.0.1", server_->port(), "v1.0", 2000, answer));
+    EXPECT_EQ(answer, "welcomed");
+    EXPECT_FALSE(rooms::ProbeRoomServer("127.0.0.1", server_->port(), "v0.9", 2000, answer));
+    EXPECT_EQ(answer.rfind("refused: version \"v0.9\"", 0), 0u) << answer;
+    // A port that was served a moment ago and is no longer.
+    uint16_t closed = 0;
+    {
+        rooms::ServerConfig config;
+        config.port = 0;
+        rooms::RoomServer gone(config, {});
+        std::string error;
+        ASSERT_TRUE(gone.Start(error)) << error;
+        closed = gone.port();
+    }
+    EXPECT_FALSE(rooms::ProbeRoomServer("127.0.0.1", closed, "v1.0", 300, answer));
+    EXPECT_EQ(answer, "no answer");
+}
+
 TEST_F(RoomsTest, TheLobbyListsRoomsWithPlayersLimitAndSwitch) {
     Player& a = Connect();
     Player& b = Connect();
