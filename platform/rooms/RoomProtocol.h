@@ -41,7 +41,8 @@ inline constexpr size_t kMaxListedRooms = 100;
 // Object ids: 1..999 are the scene's own channels; a networked object of actor a has an id
 // a * kObjectIdsPerActor + n, n in 1..999, chosen by its creator so that it can be used at once.
 inline constexpr uint32_t kObjectIdsPerActor = 1000;
-inline constexpr uint32_t kMaxActor = 4'000'000;
+// Small enough that every object id fits the game's int.
+inline constexpr uint32_t kMaxActor = 2'000'000;
 inline constexpr size_t kMaxObjectsPerActor = 16;
 
 enum class CallTarget : uint8_t { others = 0, master = 1, all = 2 };
