@@ -18,7 +18,7 @@ namespace tb {
 
 // The built-in host of the score and cross-promotion servers (a deployment setting: assets/settings
 // overrides the addresses).
-#define TB_SERVICE_HOST "http://127.0.0.1:8470"
+#define TB_SERVICE_HOST "http://127.0.0.1:8765"
 
 enum class ModulesReset {
     keep,
