@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <mutex>
 
 namespace tb::Log {
 namespace {
@@ -10,6 +11,8 @@ std::ofstream g_file;
 bool g_quiet = false;
 std::string g_last;
 int g_errors = 0;
+// A line may come from another thread (an engine rule broken off the main thread).
+std::mutex g_mutex;
 
 const char* Prefix(Level level) {
     switch (level) {
@@ -37,6 +40,7 @@ void CloseFile() { g_file.close(); }
 void SetQuiet(bool quiet) { g_quiet = quiet; }
 
 void Write(Level level, std::string_view text) {
+    std::lock_guard lock(g_mutex);
     g_last.assign(text);
     if (level == Level::error) ++g_errors;
     if (!g_quiet) {
