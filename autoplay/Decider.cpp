@@ -25,10 +25,7 @@ const char* MoveName(Move move) {
 Decider::Decider(const AutopilotSettings& settings, float skill, uint32_t seed)
     : settings_(settings), skill_(std::clamp(skill, 0.0f, 1.0f)), rng_(seed ^ 0x5eedb07u) {}
 
-float Decider::Draw() {
-    // The top 24 bits as a fraction: the same on every standard library, unlike the distributions.
-    return static_cast<float>(rng_() >> 8) / 16777216.0f;
-}
+float Decider::Draw() { return rng_.Unit(); }
 
 const Decider::Impression& Decider::Perceive(const Threat& threat) {
     auto it = seen_.find(threat.id);

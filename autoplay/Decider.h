@@ -9,11 +9,11 @@
 // own seeded generator, so one seed always plays the same way.
 
 #include <cstdint>
-#include <random>
 #include <unordered_map>
 
 #include "autoplay/AutopilotSettings.h"
 #include "autoplay/TrackReader.h"
+#include "platform/core/Pcg32.h"
 
 namespace tb {
 
@@ -60,7 +60,7 @@ private:
 
     const AutopilotSettings& settings_;
     float skill_;
-    std::mt19937 rng_;
+    Pcg32 rng_;
     std::unordered_map<uintptr_t, Impression> seen_;
     int overlooked_ = 0;
 };

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <mutex>
 
 namespace tb::Log {
 namespace {
@@ -14,6 +15,8 @@ uintmax_t g_rotateSize = kDefaultRotateSize;
 bool g_quiet = false;
 std::string g_last;
 int g_errors = 0;
+// A line may come from another thread (an engine rule broken off the main thread).
+std::mutex g_mutex;
 
 const char* Prefix(Level level) {
     switch (level) {
@@ -64,6 +67,7 @@ void SetRotateSize(uintmax_t bytes) { g_rotateSize = bytes; }
 void SetQuiet(bool quiet) { g_quiet = quiet; }
 
 void Write(Level level, std::string_view text) {
+    std::lock_guard lock(g_mutex);
     g_last.assign(text);
     if (level == Level::error) ++g_errors;
     if (!g_quiet) {

@@ -1,7 +1,10 @@
 #pragma once
-// The one seedable random generator of the game. A seed makes runs, tests and bots repeatable.
+// The one seedable random generator of the game. A seed makes runs, tests and bots repeatable, on
+// every machine: the generator and its range mappings are our own (platform/core/Pcg32.h).
 
 #include <cstdint>
+
+#include "platform/core/Pcg32.h"
 
 namespace tb::Random {
 
@@ -12,5 +15,9 @@ int Range(int a, int b);
 float Range(float a, float b);
 // A float in [0, 1], both ends included.
 float Value();
+
+// The generator's whole state, so that a replay can record and check where the sequence stands.
+Pcg32::State GetState();
+void SetState(const Pcg32::State& state);
 
 }  // namespace tb::Random

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <future>
 
+#include "platform/core/Invariant.h"
 #include "platform/core/Log.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneBuilder.h"
@@ -40,6 +41,14 @@ std::vector<Handle<GameObject>> SubtreeHandles(GameObject& root, bool activeOnly
     return out;
 }
 
+std::string DescribeForLog(const GameObject& object) { return object.Path(); }
+std::string DescribeForLog(const Component& c) { return c.type().name + " on " + c.gameObject()->Path(); }
+
+// What a call made off the main thread should do instead.
+constexpr const char* kOnMainThread =
+    " off the main thread, refused; hand the result to the main thread (a value the frame polls) and "
+    "call it there";
+
 std::vector<GameObject*> Subtree(GameObject& root) {
     std::vector<GameObject*> out;
     std::vector<GameObject*> stack{&root};
@@ -60,7 +69,13 @@ Engine::Engine(std::string assetsRoot) : assetsRoot_(std::move(assetsRoot)), pre
     if (std::filesystem::exists(layersPath)) layers_.Load(layersPath);
 }
 
+Engine::Engine(std::string assetsRoot, Standalone) : assetsRoot_(std::move(assetsRoot)) {}
+
 Engine::~Engine() {
+    TB_CHECK_MSG(OnMainThread(),
+                 "an Engine destroyed off the thread that created it; destroy it where it was made");
+    // The teardown below goes through the calls that refuse other threads: it is this one's now.
+    mainThread_ = std::this_thread::get_id();
     g_current = this;
     for (auto& r : routines_) r->stopped = true;
     routines_.clear();
@@ -73,7 +88,18 @@ Engine::~Engine() {
     g_current = previousCurrent_;
 }
 
-Engine& Engine::Current() { return *g_current; }
+Engine& Engine::Current() {
+    TB_FAIL_COND_V_MSG(!g_current, StandIn(),
+                       "Engine::Current() with no engine alive; create the Engine before game code runs "
+                       "(tests: a fixture that holds one), or ask Engine::HasCurrent() first");
+    return *g_current;
+}
+
+Engine& Engine::StandIn() {
+    // Made once and never destroyed: code that reached for a missing engine may keep what it got.
+    static Engine* standIn = new Engine("", Standalone{});
+    return *standIn;
+}
 
 std::string Engine::FindAsset(const std::string& relativePath) const {
     std::error_code ec;
@@ -133,6 +159,18 @@ void Engine::RemoveLive(Component& c) {
 }
 
 void Engine::Frame(float realDelta) {
+    TB_FAIL_COND_MSG(
+        !OnMainThread(),
+        "Engine::Frame off the main thread; run the frame loop on the thread that created the engine");
+    TB_FAIL_COND_MSG(
+        inFrame_,
+        "Engine::Frame inside a frame (from a hook or a system), which does nothing; leave the loop "
+        "to its caller and wait for the next frame with Invoke, a routine or NextFrame()");
+    struct InFrame {
+        bool& flag;
+        explicit InFrame(bool& f) : flag(f) { flag = true; }
+        ~InFrame() { flag = false; }
+    } inFrame(inFrame_);
     g_current = this;
     time.BeginFrame(realDelta);
     FlushStarts();
@@ -205,7 +243,11 @@ void Engine::QueueStart(Component& c) {
 }
 
 void Engine::FlushStarts() {
-    for (int round = 0; round < 100 && !pendingStart_.empty(); ++round) {
+    // Each round starts what the one before woke; a chain that never ends waits for the next pass.
+    constexpr int kRounds = 100;
+    std::string culprit;  // in the last round: the first Start that queued yet more starts
+    for (int round = 0; round < kRounds && !pendingStart_.empty(); ++round) {
+        const bool last = round == kRounds - 1;
         std::vector<Handle<Component>> batch;
         batch.swap(pendingStart_);
         for (auto& h : batch) {
@@ -215,9 +257,19 @@ void Engine::FlushStarts() {
             if (c->started_ || !c->isActiveAndEnabled()) continue;
             c->started_ = true;
             MayRun(*c);
+            const size_t queued = pendingStart_.size();
+            std::string who =
+                last && culprit.empty() ? c->type().name + " on " + c->gameObject()->Path() : "";
             c->Start();
+            if (!who.empty() && pendingStart_.size() > queued) culprit = std::move(who);
         }
     }
+    TB_CHECK_MSG(pendingStart_.empty(),
+                 "Start kept waking components that start in the same pass: after " +
+                     std::to_string(kRounds) + " rounds the Start of " +
+                     (culprit.empty() ? std::string("?") : culprit) +
+                     " still did, and the rest wait for the next pass; enable or create the next one from "
+                     "Update, or once, instead of from every Start");
 }
 
 void Engine::OnComponentAdded(Component& c) {
@@ -277,6 +329,7 @@ GameObject* Engine::NewObject(std::string name, GameObject* parent, bool isTempl
 }
 
 GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
+    TB_FAIL_COND_V_MSG(!OnMainThread(), nullptr, "CreateObject(\"" + name + "\")" + kOnMainThread);
     if (parent && parent->isTemplate()) {
         Log::Error("CreateObject: " + name + " cannot be made inside the template " + parent->Path());
         return nullptr;
@@ -334,6 +387,7 @@ GameObject* Engine::Instantiate(const GameObject& original, Vec3 position, Quat 
 
 GameObject* Engine::InstantiateAt(const GameObject& original, GameObject* parent, const Vec3* position,
                                   const Quat* rotation) {
+    TB_FAIL_COND_V_MSG(!OnMainThread(), nullptr, "Instantiate(" + original.Path() + ")" + kOnMainThread);
     if (parent && parent->isTemplate()) {
         Log::Error("Instantiate: a copy cannot be placed inside the template " + parent->Path());
         return nullptr;
@@ -349,23 +403,27 @@ GameObject* Engine::InstantiateAt(const GameObject& original, GameObject* parent
 
 void Engine::Destroy(GameObject* object) {
     if (!object || object->destroying_) return;
+    TB_FAIL_COND_MSG(!OnMainThread(), "Destroy(" + object->Path() + ")" + kOnMainThread);
     for (GameObject* o : Subtree(*object)) o->destroying_ = true;
     destroyQueue_.emplace_back(object);
 }
 
 void Engine::Destroy(GameObject* object, float delaySeconds) {
     if (!object) return;
+    TB_FAIL_COND_MSG(!OnMainThread(), "Destroy(" + object->Path() + ", seconds)" + kOnMainThread);
     timedDestroys_.push_back({time.time + delaySeconds, object});
 }
 
 void Engine::Destroy(Component* component) {
     if (!component || component->destroying_) return;
+    TB_FAIL_COND_MSG(!OnMainThread(), "Destroy(" + DescribeForLog(*component) + ")" + kOnMainThread);
     component->destroying_ = true;
     componentDestroyQueue_.emplace_back(component);
 }
 
 void Engine::DestroyImmediate(GameObject* object) {
     if (!object) return;
+    TB_FAIL_COND_MSG(!OnMainThread(), "DestroyImmediate(" + object->Path() + ")" + kOnMainThread);
     std::vector<GameObject*> all = Subtree(*object);
     for (GameObject* o : all) o->destroying_ = true;
     for (GameObject* o : all) {
@@ -423,6 +481,7 @@ void Engine::ReleaseObject(GameObject* object) {
 
 void Engine::DestroyImmediate(Component* component) {
     if (!component) return;
+    TB_FAIL_COND_MSG(!OnMainThread(), "DestroyImmediate(" + DescribeForLog(*component) + ")" + kOnMainThread);
     component->destroying_ = true;
     if (component->onEnableCalled_) {
         component->onEnableCalled_ = false;
@@ -456,14 +515,32 @@ void Engine::RunDelayedDestroys() {
 }
 
 void Engine::RunEndOfFrameDestroys() {
-    for (int round = 0; round < 100 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()); ++round) {
+    // Each round destroys what the one before asked for; a chain that never ends waits a frame.
+    constexpr int kRounds = 100;
+    std::string culprit;  // in the last round: the first destruction that asked for more
+    auto pending = [this] { return destroyQueue_.size() + componentDestroyQueue_.size(); };
+    for (int round = 0; round < kRounds && pending() > 0; ++round) {
+        const bool last = round == kRounds - 1;
+        auto destroy = [&](auto* target, const char* kind) {
+            if (!target) return;
+            const size_t queued = pending();
+            std::string who = last && culprit.empty() ? std::string(kind) + DescribeForLog(*target) : "";
+            DestroyImmediate(target);
+            if (!who.empty() && pending() > queued) culprit = std::move(who);
+        };
         std::vector<Handle<Component>> comps;
         comps.swap(componentDestroyQueue_);
-        for (auto& h : comps) DestroyImmediate(h.Get());
+        for (auto& h : comps) destroy(h.Get(), "the component ");
         std::vector<Handle<GameObject>> objs;
         objs.swap(destroyQueue_);
-        for (auto& h : objs) DestroyImmediate(h.Get());
+        for (auto& h : objs) destroy(h.Get(), "the object ");
     }
+    TB_CHECK_MSG(pending() == 0,
+                 "destroying kept asking for more destroys at the end of the frame: after " +
+                     std::to_string(kRounds) + " rounds destroying " +
+                     (culprit.empty() ? std::string("?") : culprit) +
+                     " still did, and the rest wait a frame; destroy the whole group once (its "
+                     "root), not one more object from each OnDestroy or OnDisable");
 }
 
 void Engine::CompactLive() {
@@ -544,6 +621,7 @@ std::vector<GameObject*> Engine::FindAllWithTag(std::string_view tag) const {
 // Routines.
 
 RoutineId Engine::StartRoutine(Component& owner, Routine routine) {
+    TB_FAIL_COND_V_MSG(!OnMainThread(), 0, "StartRoutine on " + DescribeForLog(owner) + kOnMainThread);
     if (!routine.valid()) return 0;
     if (!owner.gameObject()->activeInHierarchy() || owner.destroying_) {
         Log::Error("StartRoutine: " + owner.gameObject()->Path() + " is inactive; the routine does not run");
@@ -611,6 +689,7 @@ std::string Engine::ScenePath(const std::string& name) const {
 }
 
 void Engine::LoadScene(const std::string& name) {
+    TB_FAIL_COND_MSG(!OnMainThread(), "LoadScene(\"" + name + "\")" + kOnMainThread);
     PendingScene p;
     p.name = name;
     p.operation = std::make_shared<SceneLoadOperation>();
@@ -622,6 +701,13 @@ void Engine::LoadScene(const std::string& name) {
 }
 
 std::shared_ptr<SceneLoadOperation> Engine::LoadSceneAsync(const std::string& name) {
+    if (!OnMainThread()) [[unlikely]] {
+        TB_REPORT_MSG("LoadSceneAsync(\"" + name + "\")" + kOnMainThread);
+        auto refused = std::make_shared<SceneLoadOperation>();
+        refused->sceneName = name;
+        refused->failed = refused->isDone = true;
+        return refused;
+    }
     PendingScene p;
     p.name = name;
     p.operation = std::make_shared<SceneLoadOperation>();
@@ -657,6 +743,7 @@ void Engine::ApplyPendingScene() {
 }
 
 bool Engine::LoadSceneNow(const std::string& name) {
+    TB_FAIL_COND_V_MSG(!OnMainThread(), false, "LoadSceneNow(\"" + name + "\")" + kOnMainThread);
     auto data = ReadJsonFile(ScenePath(name));
     if (!data) {
         Log::Error("scene '" + name + "' could not be loaded");
@@ -667,6 +754,7 @@ bool Engine::LoadSceneNow(const std::string& name) {
 }
 
 bool Engine::LoadSceneFromJson(const std::string& name, const Json& data) {
+    TB_FAIL_COND_V_MSG(!OnMainThread(), false, "LoadSceneFromJson(\"" + name + "\")" + kOnMainThread);
     if (!data.is_object()) {
         Log::Error("scene '" + name + "': expected an object with \"objects\"");
         return false;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -49,10 +50,17 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    // The engine of the code running now. With none alive, the broken rule is reported and an
+    // inert stand-in that never runs a frame is returned; code that may run without an engine asks
+    // HasCurrent() first.
     static Engine& Current();
     static bool HasCurrent();
+    // Game code runs on the thread that created the engine; the object, scene, routine and
+    // delayed-call calls refuse (and report) any other.
+    bool OnMainThread() const { return std::this_thread::get_id() == mainThread_; }
 
-    // One frame of the loop, `realDelta` seconds after the previous one.
+    // One frame of the loop, `realDelta` seconds after the previous one. Never from inside a
+    // frame: a call from a hook or a system is reported and does nothing.
     void Frame(float realDelta);
 
     TimeState time;
@@ -159,6 +167,11 @@ private:
     friend class SceneBuilder;
     friend class GameObject;
 
+    struct Standalone {};
+    // An engine that does not become the current one (the stand-in of Current()).
+    Engine(std::string assetsRoot, Standalone);
+    static Engine& StandIn();
+
     GameObject* NewObject(std::string name, GameObject* parent, bool isTemplate);
     GameObject* InstantiateAt(const GameObject& original, GameObject* parent, const Vec3* position,
                               const Quat* rotation);
@@ -230,6 +243,8 @@ private:
     std::unordered_map<std::string, GameObject*> templates_;
     std::vector<std::pair<std::string, std::function<Json()>>> dumpSections_;
     Engine* previousCurrent_ = nullptr;
+    std::thread::id mainThread_ = std::this_thread::get_id();
+    bool inFrame_ = false;
 };
 
 }  // namespace tb

@@ -1,5 +1,6 @@
 #include "platform/scene/Component.h"
 
+#include "platform/core/Invariant.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/ComponentRegistry.h"
 
@@ -20,10 +21,16 @@ bool Component::isActiveAndEnabled() const {
 }
 
 void Component::Invoke(std::string_view operation, float delay) {
+    TB_FAIL_COND_MSG(!engine().OnMainThread(),
+                     "Invoke(\"" + std::string(operation) + "\") on " + type().name +
+                         " off the main thread, refused; schedule it from the main thread");
     engine().delayedCalls().Schedule(*this, operation, Time::time() + delay, 0);
 }
 
 void Component::InvokeRepeating(std::string_view operation, float firstDelay, float interval) {
+    TB_FAIL_COND_MSG(!engine().OnMainThread(),
+                     "InvokeRepeating(\"" + std::string(operation) + "\") on " + type().name +
+                         " off the main thread, refused; schedule it from the main thread");
     if (interval <= 0) {
         Log::Error("InvokeRepeating: " + type().name + "." + std::string(operation) +
                    " needs an interval above 0; called once instead");

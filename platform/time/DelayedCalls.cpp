@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Invariant.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
@@ -44,7 +45,9 @@ bool DelayedCalls::IsPending(const Component& target) const {
 void DelayedCalls::Run(double now) {
     // A repeating call whose interval is shorter than the frame catches up, but never spins forever.
     constexpr int kMaxRounds = 1000;
-    for (int round = 0; round < kMaxRounds; ++round) {
+    std::string culprit;  // in the last round: the call that ran
+    int round = 0;
+    for (; round < kMaxRounds; ++round) {
         const Call* next = nullptr;
         size_t nextIndex = 0;
         for (size_t i = 0; i < calls_.size(); ++i) {
@@ -69,8 +72,20 @@ void DelayedCalls::Run(double now) {
         } else {
             call.cancelled = true;
         }
+        if (round == kMaxRounds - 1)
+            culprit = target->type().name + "." + operation + " on " + target->gameObject()->Path();
         // The call may schedule or cancel others, so `call` is not touched after this.
         target->type().Call(*target, operation);
+    }
+    if (round == kMaxRounds) [[unlikely]] {
+        const bool stillDue = std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) {
+            return !c.cancelled && c.due <= now && c.target;
+        });
+        TB_CHECK_MSG(!stillDue,
+                     "delayed calls kept falling due in one frame: after " + std::to_string(kMaxRounds) +
+                         " calls the last was " + culprit +
+                         ", and the rest wait for the next frame; give a repeating call an interval of "
+                         "at least a frame, and never Invoke an operation again at once from itself");
     }
     calls_.erase(
         std::remove_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.cancelled || !c.target; }),

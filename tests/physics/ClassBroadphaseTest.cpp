@@ -8,11 +8,11 @@
 
 #include <algorithm>
 #include <memory>
-#include <random>
 #include <set>
 #include <utility>
 #include <vector>
 
+#include "platform/core/Pcg32.h"
 #include "platform/physics/ClassBroadphase.h"
 
 namespace tb::testing {
@@ -56,8 +56,8 @@ protected:
     void Add(btVector3 centre, btVector3 half) {
         Box box;
         box.object = std::make_unique<btCollisionObject>();
-        box.object->setUserIndex(static_cast<int>(rng() % kClasses));
-        box.object->setUserIndex2(static_cast<int>(rng() % 4) - 1);  // -1: no owner
+        box.object->setUserIndex(static_cast<int>(rng.Below(static_cast<uint32_t>(kClasses))));
+        box.object->setUserIndex2(static_cast<int>(rng.Below(4)) - 1);  // -1: no owner
         box.lo = centre - half;
         box.hi = centre + half;
         box.proxy =
@@ -73,7 +73,7 @@ protected:
         box.hi += by;
         broadphase.setAabb(box.proxy, box.lo, box.hi, nullptr);
     }
-    float Uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
+    float Uniform(float lo, float hi) { return rng.Range(lo, hi); }
     btVector3 Somewhere(float alongX, float alongZ) {
         return {Uniform(-alongX, alongX), Uniform(-1, 1), Uniform(-alongZ, alongZ)};
     }
@@ -105,7 +105,7 @@ protected:
         return ids;
     }
 
-    std::mt19937 rng{11};
+    Pcg32 rng{11};
     SomeRefused filter;
     bool oneWithOne = false;
     ClassBroadphase broadphase;
@@ -127,11 +127,12 @@ TEST_F(ClassBroadphaseTest, FindsExactlyThePairsThatEveryBoxAgainstEveryBoxFinds
         }
         for (Box& box : boxes) {
             btVector3 by(0, 0, -0.2f);  // the track
-            if (rng() % 4 == 0) by += btVector3(Uniform(-0.5f, 0.5f), Uniform(-0.2f, 0.2f), Uniform(-1, 1));
+            if (rng.Below(4) == 0)
+                by += btVector3(Uniform(-0.5f, 0.5f), Uniform(-0.2f, 0.2f), Uniform(-1, 1));
             Move(box, by);
         }
         if (step % 5 == 0) {
-            Remove(rng() % boxes.size());
+            Remove(rng.Below(static_cast<uint32_t>(boxes.size())));
             Add(Somewhere(3, 30), SomeSize());
         }
         broadphase.calculateOverlappingPairs(nullptr);

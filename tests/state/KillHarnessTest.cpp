@@ -9,10 +9,10 @@
 
 #include <fstream>
 #include <functional>
-#include <random>
 #include <thread>
 
 #include "platform/core/Log.h"
+#include "platform/core/Pcg32.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "state/Modules.h"
 #include "state/SaveLoadData.h"
@@ -133,7 +133,7 @@ TEST_F(KillHarness, EveryValueReadsAsItsOldOrItsNewValueAfterAKill) {
         for (int n = 1; n <= slotCount; ++n) Slots()[static_cast<size_t>(Slots(n))].write(n);
     }
     int acknowledged = slotCount;
-    std::mt19937 random(20240611u);
+    Pcg32 random(20240611u);
     int writesSeen = 0;
 
     for (int kill = 0; kill < kKills; ++kill) {
@@ -149,9 +149,9 @@ TEST_F(KillHarness, EveryValueReadsAsItsOldOrItsNewValueAfterAKill) {
 
         // One kill in eight lands while the store opens (and recovers); the others after a few
         // writes, at a random moment of the next one, whatever the speed of the disk.
-        if (random() % 8 != 0) {
+        if (random.Below(8) != 0) {
             int n = 0;
-            for (int acks = static_cast<int>(random() % 4); acks >= 0;) {
+            for (int acks = static_cast<int>(random.Below(4)); acks >= 0;) {
                 if (read(pipeFds[0], &n, sizeof n) != sizeof n) break;
                 if (n == kReady) {
                     --acks;
@@ -162,7 +162,7 @@ TEST_F(KillHarness, EveryValueReadsAsItsOldOrItsNewValueAfterAKill) {
                 ++writesSeen;
                 --acks;
             }
-            std::this_thread::sleep_for(std::chrono::microseconds(random() % 1500));
+            std::this_thread::sleep_for(std::chrono::microseconds(random.Below(1500)));
         }
         ASSERT_EQ(::kill(pid, SIGKILL), 0);
         int status = 0;
