@@ -6,25 +6,7 @@
 namespace tb::testing {
 namespace {
 
-class DialogPictures : public GameScenePictures {
-protected:
-    // The colour at reference coordinates (480 x 800, origin top left).
-    uint32_t At(float x, float y) const {
-        const int px = static_cast<int>(x / 480 * static_cast<float>(width));
-        const int py = height - 1 - static_cast<int>(y / 800 * static_cast<float>(height));
-        const uint8_t* p =
-            &pixels[(static_cast<size_t>(py) * static_cast<size_t>(width) + static_cast<size_t>(px)) * 4];
-        return (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
-    }
-    static bool Near(uint32_t a, uint32_t b, int tolerance = 24) {
-        for (int shift : {16, 8, 0}) {
-            if (std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)) >
-                tolerance)
-                return false;
-        }
-        return true;
-    }
-};
+using DialogPictures = GameScenePictures;
 
 TEST_F(DialogPictures, TheSaveMeOfferAndThePauseDialogOverARun) {
     ASSERT_TRUE(renderer && renderer->ok());
