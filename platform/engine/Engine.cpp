@@ -736,7 +736,7 @@ void Engine::ApplyPendingScene() {
         if (!p.operation->allowSceneActivation) return;
         PendingScene taken = std::move(p);
         pendingScenes_.erase(pendingScenes_.begin());
-        SwitchScene(taken.name, *taken.data->json);
+        taken.operation->failed = !SwitchScene(taken.name, *taken.data->json);
         taken.operation->progress = 1.0f;
         taken.operation->isDone = true;
     }
@@ -749,8 +749,7 @@ bool Engine::LoadSceneNow(const std::string& name) {
         Log::Error("scene '" + name + "' could not be loaded");
         return false;
     }
-    SwitchScene(name, *data);
-    return true;
+    return SwitchScene(name, *data);
 }
 
 bool Engine::LoadSceneFromJson(const std::string& name, const Json& data) {
@@ -759,11 +758,10 @@ bool Engine::LoadSceneFromJson(const std::string& name, const Json& data) {
         Log::Error("scene '" + name + "': expected an object with \"objects\"");
         return false;
     }
-    SwitchScene(name, data);
-    return true;
+    return SwitchScene(name, data);
 }
 
-void Engine::SwitchScene(const std::string& name, const Json& data) {
+bool Engine::SwitchScene(const std::string& name, const Json& data) {
     std::vector<GameObject*> old = roots_;
     for (GameObject* r : old) {
         if (!r->survivesSceneChange()) DestroyImmediate(r);
@@ -771,19 +769,31 @@ void Engine::SwitchScene(const std::string& name, const Json& data) {
     sceneName_ = name;
     SceneBuilder builder(*this, ScenePath(name), false);
     ++wakeSuspended_;
-    auto objects = data.find("objects");
-    if (objects == data.end() || !objects->is_array()) {
-        Log::Error("scene '" + name + "': expected \"objects\": a list");
-    } else {
-        for (const Json& o : *objects)
-            builder.BuildObject(o, nullptr, name + ":" + o.value("name", std::string("?")));
+    bool built = true;
+    // The builder checks the kind of every value it reads; anything it missed must end this load
+    // with a line naming the file, not take the game down.
+    try {
+        auto objects = data.find("objects");
+        if (objects == data.end() || !objects->is_array()) {
+            Log::Error("scene '" + name + "': expected \"objects\": a list");
+        } else {
+            for (const Json& o : *objects) {
+                const bool named = o.is_object() && o.contains("name") && o["name"].is_string();
+                builder.BuildObject(o, nullptr,
+                                    name + ":" + (named ? o["name"].get<std::string>() : std::string("?")));
+            }
+        }
+        builder.Finish();
+    } catch (const Json::exception& e) {
+        Log::Error("scene '" + name + "' (" + ScenePath(name) + "): bad data: " + e.what());
+        built = false;
     }
-    builder.Finish();
     --wakeSuspended_;
     std::vector<Handle<GameObject>> tops(builder.tops().begin(), builder.tops().end());
     for (auto& h : tops) {
         if (GameObject* o = h.Get(); o && o->activeInHierarchy()) Wake(*o);
     }
+    return built;
 }
 
 GameObject* Engine::Template(const std::string& name) {
@@ -804,11 +814,20 @@ GameObject* Engine::AddTemplate(const std::string& name, const Json& data) {
     Json root = data;
     if (root.is_object() && !root.contains("name")) root["name"] = name;
     // Register before building so that a template may refer to itself ("template:Name").
-    GameObject* proto = builder.BuildObject(root, nullptr, "template " + name);
-    if (!proto) return nullptr;
-    templates_[name] = proto;
-    builder.Finish();
-    return proto;
+    try {
+        GameObject* proto = builder.BuildObject(root, nullptr, "template " + name);
+        if (!proto) return nullptr;
+        templates_[name] = proto;
+        builder.Finish();
+        return proto;
+    } catch (const Json::exception& e) {
+        Log::Error("template '" + name + "': bad data: " + e.what());
+        if (auto it = templates_.find(name); it != templates_.end()) {
+            DestroyImmediate(it->second);
+            templates_.erase(it);
+        }
+        return nullptr;
+    }
 }
 
 void Engine::AddDumpSection(const std::string& name, std::function<Json()> writer) {

@@ -185,7 +185,7 @@ private:
     void RunDelayedDestroys();
     void RunEndOfFrameDestroys();
     void ApplyPendingScene();
-    void SwitchScene(const std::string& name, const Json& data);
+    bool SwitchScene(const std::string& name, const Json& data);
     void SweepRoutines();
     std::string ScenePath(const std::string& name) const;
     void CompactLive();

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -79,9 +80,21 @@ template <class V>
 struct FieldTraits<V, std::enable_if_t<std::is_arithmetic_v<V> && !std::is_same_v<V, bool>>>
     : PlainFieldTraits<V> {
     static void Read(const Json& j, V& out, ReferenceReader&, const std::string& where) {
-        if (j.is_number())
-            out = j.get<V>();
-        else if (j.is_boolean())
+        if (j.is_number()) {
+            if constexpr (std::is_integral_v<V>) {
+                // A whole-number field given 1e300 or 2^40 keeps to its type's range instead of an
+                // undefined conversion.
+                const double d = j.get<double>();
+                if (!(d >= static_cast<double>(std::numeric_limits<V>::lowest()) &&
+                      d <= static_cast<double>(std::numeric_limits<V>::max()))) {
+                    ReportFieldError(where, "number out of range " + j.dump());
+                    return;
+                }
+                out = j.is_number_float() ? static_cast<V>(d) : j.get<V>();
+            } else {
+                out = j.get<V>();
+            }
+        } else if (j.is_boolean())
             out = j.get<bool>() ? 1 : 0;
         else
             ReportFieldError(where, "expected a number");
@@ -169,8 +182,14 @@ template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> : PlainFieldTraits<E> {
     static void Read(const Json& j, E& out, ReferenceReader&, const std::string& where) {
         if (j.is_number_integer()) {
-            out = static_cast<E>(j.get<int>());
-            return;
+            const auto& names = EnumNames<E>::names;
+            const long long n = j.is_number_unsigned() ? -1 : j.get<long long>();
+            const long long limit =
+                names.empty() ? std::numeric_limits<int>::max() : static_cast<long long>(names.size()) - 1;
+            if (n >= 0 && n <= limit) {
+                out = static_cast<E>(n);
+                return;
+            }
         }
         if (j.is_string()) {
             const auto& names = EnumNames<E>::names;

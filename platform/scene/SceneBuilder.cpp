@@ -11,6 +11,14 @@ namespace {
 const char* const kObjectKeys[] = {"name",     "tag",   "layer",      "active",   "survives", "position",
                                    "rotation", "scale", "components", "children", "template", "overrides"};
 
+// A text member of an object, or `fallback` when it is missing or of another kind (Json's own
+// value() throws on the wrong kind, which took the game down on a hand-edited file).
+std::string TextMember(const Json& data, const char* key, std::string fallback) {
+    if (!data.is_object()) return fallback;
+    auto it = data.find(key);
+    return it != data.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
 bool IsObjectKey(const std::string& key) {
     for (const char* k : kObjectKeys) {
         if (key == k) return true;
@@ -44,7 +52,7 @@ GameObject* SceneBuilder::BuildObject(const Json& data, GameObject* parent, cons
         ObjectRemap remap;
         object = engine_.CopyHierarchy(*proto, parent, asTemplate_, remap);
     } else {
-        object = engine_.NewObject(data.value("name", std::string("Object")), parent, asTemplate_);
+        object = engine_.NewObject(TextMember(data, "name", "Object"), parent, asTemplate_);
     }
     if (!parent) tops_.push_back(object);
     ApplyCommon(*object, data, where);
@@ -54,7 +62,7 @@ GameObject* SceneBuilder::BuildObject(const Json& data, GameObject* parent, cons
             Log::Error(where + ": \"children\" must be a list");
         } else {
             for (size_t i = 0; i < ch->size(); ++i) {
-                BuildObject((*ch)[i], object, where + "/" + (*ch)[i].value("name", std::to_string(i)));
+                BuildObject((*ch)[i], object, where + "/" + TextMember((*ch)[i], "name", std::to_string(i)));
             }
         }
     }
@@ -102,7 +110,12 @@ void SceneBuilder::AddComponents(GameObject& object, const Json& list, const std
         return;
     }
     for (const Json& c : list) {
-        std::string typeName = c.is_object() ? c.value("type", std::string()) : std::string();
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+            Log::Error(where + ": a component must be an object with a \"type\" text, not " +
+                       c.dump().substr(0, 60));
+            continue;
+        }
+        const std::string typeName = c["type"].get<std::string>();
         const ComponentType* type = ComponentRegistry::Instance().Find(typeName);
         if (!type) {
             // A type still to come is left out quietly, as its calls are; any other is a data error.
