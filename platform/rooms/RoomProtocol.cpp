@@ -325,18 +325,23 @@ std::optional<Message> Finish(Reader& r, Message message, std::string& error) {
     return message;
 }
 
+// An empty packet or one above the limit is refused before a byte of it is read.
+bool SizeAllowed(size_t size, size_t limit, std::string& error) {
+    if (size == 0) {
+        error = "empty message";
+        return false;
+    }
+    if (size > limit) {
+        error = "message of " + std::to_string(size) + " bytes, the limit is " + std::to_string(limit);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<ClientMessage> DecodeClientMessage(const uint8_t* data, size_t size, std::string& error) {
-    if (size == 0) {
-        error = "empty message";
-        return std::nullopt;
-    }
-    if (size > kMaxClientPacketBytes) {
-        error = "message of " + std::to_string(size) + " bytes, the limit is " +
-                std::to_string(kMaxClientPacketBytes);
-        return std::nullopt;
-    }
+    if (!SizeAllowed(size, kMaxClientPacketBytes, error)) return std::nullopt;
     Reader r(data, size);
     uint8_t type = r.U8("type");
     switch (type) {
@@ -401,15 +406,7 @@ std::optional<ClientMessage> DecodeClientMessage(const uint8_t* data, size_t siz
 }
 
 std::optional<ServerMessage> DecodeServerMessage(const uint8_t* data, size_t size, std::string& error) {
-    if (size == 0) {
-        error = "empty message";
-        return std::nullopt;
-    }
-    if (size > kMaxServerPacketBytes) {
-        error = "message of " + std::to_string(size) + " bytes, the limit is " +
-                std::to_string(kMaxServerPacketBytes);
-        return std::nullopt;
-    }
+    if (!SizeAllowed(size, kMaxServerPacketBytes, error)) return std::nullopt;
     Reader r(data, size);
     uint8_t type = r.U8("type");
     switch (type) {

@@ -5,16 +5,16 @@
 
 namespace tb::scores {
 
-std::unique_ptr<Store> Store::Open(const std::string& spec, int connections) {
+std::unique_ptr<Store> Store::Open(const std::string& database, int connections) {
     if (connections < 1) connections = 1;
-    if (spec.rfind("sqlite:", 0) == 0) {
-        std::string path = spec.substr(7);
+    if (database.rfind("sqlite:", 0) == 0) {
+        std::string path = database.substr(7);
         if (path.empty()) throw StoreError("--db sqlite: needs a file path (sqlite:DIR/scores.db)");
         return std::make_unique<SqliteStore>(path, connections);
     }
-    if (spec.rfind("postgresql://", 0) == 0 || spec.rfind("postgres://", 0) == 0)
-        return std::make_unique<PostgresStore>(spec, connections);
-    throw StoreError("--db must be sqlite:PATH or postgresql://..., not '" + spec + "'");
+    if (database.rfind("postgresql://", 0) == 0 || database.rfind("postgres://", 0) == 0)
+        return std::make_unique<PostgresStore>(database, connections);
+    throw StoreError("--db must be sqlite:PATH or postgresql://..., not '" + database + "'");
 }
 
 namespace {

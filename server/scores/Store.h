@@ -91,7 +91,7 @@ public:
 
     // "sqlite:PATH" or "postgresql://..." (also "postgres://..."); `connections` is how many the
     // store may open at once. Throws StoreError naming what was wrong.
-    static std::unique_ptr<Store> Open(const std::string& spec, int connections);
+    static std::unique_ptr<Store> Open(const std::string& database, int connections);
 };
 
 // The same made-up player that Seed() writes as row n (shared by both backends).
