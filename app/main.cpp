@@ -161,8 +161,8 @@ int main(int argc, char** argv) {
     if (options.frames && !options.seconds) limitSeconds = 1e300;
     int64_t limitFrames = options.frames.value_or(INT64_MAX);
     while (!quit && !tb::Application::quitRequested() && !runtime.closeRequested() &&
-           !(autopilot && autopilot->finished()) && engine.time.frameCount < limitFrames &&
-           engine.time.unscaledTime + 1e-9 < limitSeconds) {
+           engine.sceneFailure().empty() && !(autopilot && autopilot->finished()) &&
+           engine.time.frameCount < limitFrames && engine.time.unscaledTime + 1e-9 < limitSeconds) {
         engine.Frame(runtime.NextFrameSeconds(engine));
         runtime.Present();
         notifications->Poll();
@@ -171,6 +171,10 @@ int main(int argc, char** argv) {
     }
 
     int status = 0;
+    if (!engine.sceneFailure().empty()) {
+        tb::Log::Error("trundlebolt: stopping: " + engine.sceneFailure() + " (the line above says why)");
+        status = 1;
+    }
     if (!options.dumpStateFile.empty() && !tb::WriteStateDump(engine, options.dumpStateFile)) status = 1;
     if (!options.screenshotFile.empty() && !runtime.WriteScreenshot(options.screenshotFile)) status = 1;
     // Every value is flushed as it is saved; this only makes the end of the game certain of it.

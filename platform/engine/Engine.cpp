@@ -727,6 +727,7 @@ void Engine::ApplyPendingScene() {
         p.data->Wait();
         if (!p.data->json) {
             Log::Error("scene '" + p.name + "' could not be loaded; staying in '" + sceneName_ + "'");
+            if (sceneFailure_.empty()) sceneFailure_ = "scene '" + p.name + "' could not be loaded";
             p.operation->failed = true;
             p.operation->isDone = true;
             pendingScenes_.erase(pendingScenes_.begin());
@@ -737,6 +738,8 @@ void Engine::ApplyPendingScene() {
         PendingScene taken = std::move(p);
         pendingScenes_.erase(pendingScenes_.begin());
         taken.operation->failed = !SwitchScene(taken.name, *taken.data->json);
+        if (taken.operation->failed && sceneFailure_.empty())
+            sceneFailure_ = "scene '" + taken.name + "' has bad data";
         taken.operation->progress = 1.0f;
         taken.operation->isDone = true;
     }
@@ -776,6 +779,7 @@ bool Engine::SwitchScene(const std::string& name, const Json& data) {
         auto objects = data.find("objects");
         if (objects == data.end() || !objects->is_array()) {
             Log::Error("scene '" + name + "': expected \"objects\": a list");
+            built = false;
         } else {
             for (const Json& o : *objects) {
                 const bool named = o.is_object() && o.contains("name") && o["name"].is_string();
@@ -784,6 +788,8 @@ bool Engine::SwitchScene(const std::string& name, const Json& data) {
             }
         }
         builder.Finish();
+        // Each fault was logged where it was found, naming the file and the place in it.
+        if (builder.faulted()) built = false;
     } catch (const Json::exception& e) {
         Log::Error("scene '" + name + "' (" + ScenePath(name) + "): bad data: " + e.what());
         built = false;

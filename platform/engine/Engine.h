@@ -133,6 +133,10 @@ public:
     // Loads a scene at once, outside the frame loop (start-up and tests).
     bool LoadSceneNow(const std::string& name);
     const std::string& sceneName() const { return sceneName_; }
+    // The first scene change of the frame loop that failed (its file unreadable or its data bad),
+    // empty while none has. The game cannot go on from a half-built scene or a loading screen
+    // waiting for a scene that will never come, so the executable stops on it.
+    const std::string& sceneFailure() const { return sceneFailure_; }
     // Builds objects from scene data already in memory, as a scene file would.
     bool LoadSceneFromJson(const std::string& name, const Json& data);
 
@@ -234,6 +238,7 @@ private:
     RunningRoutine* resuming_ = nullptr;
 
     std::string sceneName_;
+    std::string sceneFailure_;
     struct PendingScene {
         std::string name;
         std::shared_ptr<SceneLoadOperation> operation;

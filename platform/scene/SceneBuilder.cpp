@@ -30,23 +30,28 @@ bool IsObjectKey(const std::string& key) {
 SceneBuilder::SceneBuilder(Engine& engine, std::string file, bool asTemplate)
     : engine_(engine), file_(std::move(file)), asTemplate_(asTemplate) {}
 
+void SceneBuilder::Fault(const std::string& line) {
+    ++faults_;
+    Log::Error(line);
+}
+
 GameObject* SceneBuilder::BuildObject(const Json& data, GameObject* parent, const std::string& where) {
     if (!data.is_object()) {
-        Log::Error(where + ": expected an object");
+        Fault(where + ": expected an object");
         return nullptr;
     }
     for (auto it = data.begin(); it != data.end(); ++it) {
-        if (!IsObjectKey(it.key())) Log::Error(where + ": unknown key '" + it.key() + "'");
+        if (!IsObjectKey(it.key())) Fault(where + ": unknown key '" + it.key() + "'");
     }
     GameObject* object = nullptr;
     if (auto t = data.find("template"); t != data.end()) {
         if (!t->is_string()) {
-            Log::Error(where + ": \"template\" must name a template");
+            Fault(where + ": \"template\" must name a template");
             return nullptr;
         }
         GameObject* proto = engine_.Template(t->get<std::string>());
         if (!proto) {
-            Log::Error(where + ": no template '" + t->get<std::string>() + "'");
+            Fault(where + ": no template '" + t->get<std::string>() + "'");
             return nullptr;
         }
         ObjectRemap remap;
@@ -59,7 +64,7 @@ GameObject* SceneBuilder::BuildObject(const Json& data, GameObject* parent, cons
     if (auto c = data.find("components"); c != data.end()) AddComponents(*object, *c, where);
     if (auto ch = data.find("children"); ch != data.end()) {
         if (!ch->is_array()) {
-            Log::Error(where + ": \"children\" must be a list");
+            Fault(where + ": \"children\" must be a list");
         } else {
             for (size_t i = 0; i < ch->size(); ++i) {
                 BuildObject((*ch)[i], object, where + "/" + TextMember((*ch)[i], "name", std::to_string(i)));
@@ -79,7 +84,7 @@ void SceneBuilder::ApplyCommon(GameObject& object, const Json& data, const std::
         int layer = l->is_string() ? engine_.layers().NameToLayer(l->get<std::string>())
                                    : (l->is_number_integer() ? l->get<int>() : -1);
         if (layer < 0 || layer >= 32)
-            Log::Error(where + ": unknown layer " + l->dump());
+            Fault(where + ": unknown layer " + l->dump());
         else
             object.layer = layer;
     }
@@ -106,13 +111,13 @@ void SceneBuilder::ApplyCommon(GameObject& object, const Json& data, const std::
 
 void SceneBuilder::AddComponents(GameObject& object, const Json& list, const std::string& where) {
     if (!list.is_array()) {
-        Log::Error(where + ": \"components\" must be a list");
+        Fault(where + ": \"components\" must be a list");
         return;
     }
     for (const Json& c : list) {
         if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
-            Log::Error(where + ": a component must be an object with a \"type\" text, not " +
-                       c.dump().substr(0, 60));
+            Fault(where + ": a component must be an object with a \"type\" text, not " +
+                  c.dump().substr(0, 60));
             continue;
         }
         const std::string typeName = c["type"].get<std::string>();
@@ -122,7 +127,7 @@ void SceneBuilder::AddComponents(GameObject& object, const Json& list, const std
             if (IsPendingType(typeName))
                 ReportUnknownType(typeName, [&] { return "in " + where; });
             else
-                Log::Error(where + ": unknown component type '" + typeName + "'");
+                Fault(where + ": unknown component type '" + typeName + "'");
             continue;
         }
         Component* component = object.AddComponent(*type);
@@ -134,20 +139,20 @@ void SceneBuilder::AddComponents(GameObject& object, const Json& list, const std
 
 void SceneBuilder::ApplyOverrides(GameObject& object, const Json& overrides, const std::string& where) {
     if (!overrides.is_object()) {
-        Log::Error(where + ": \"overrides\" must map \"path#Type\" to fields");
+        Fault(where + ": \"overrides\" must map \"path#Type\" to fields");
         return;
     }
     for (auto it = overrides.begin(); it != overrides.end(); ++it) {
         const std::string& key = it.key();
         size_t hash = key.find('#');
         if (hash == std::string::npos) {
-            Log::Error(where + ": override '" + key + "' needs '#Type'");
+            Fault(where + ": override '" + key + "' needs '#Type'");
             continue;
         }
         GameObject* target = hash == 0 ? &object : object.Find(key.substr(0, hash));
         Component* component = target ? target->GetComponent(key.substr(hash + 1)) : nullptr;
         if (!component) {
-            Log::Error(where + ": override '" + key + "' matches no component");
+            Fault(where + ": override '" + key + "' matches no component");
             continue;
         }
         component->type().ReadFields(*component, it.value(), *this, where + "[" + key + "]");

@@ -33,6 +33,10 @@ public:
     // Resolves the queued references.
     void Finish();
     const std::vector<GameObject*>& tops() const { return tops_; }
+    // Whether the data's own shape was wrong somewhere (a value of the wrong kind, an unknown key or
+    // type, a template or override that names nothing): such a scene is not the one its author
+    // meant. A field value refused or a resource missing keeps its default and does not count.
+    bool faulted() const { return faults_ > 0; }
 
     void Defer(std::function<void()> resolve) override { deferred_.push_back(std::move(resolve)); }
     GameObject* ResolveObject(const std::string& reference, const std::string& where) override;
@@ -41,12 +45,14 @@ private:
     void ApplyCommon(GameObject& object, const Json& data, const std::string& where);
     void AddComponents(GameObject& object, const Json& list, const std::string& where);
     void ApplyOverrides(GameObject& object, const Json& overrides, const std::string& where);
+    void Fault(const std::string& line);
 
     Engine& engine_;
     std::string file_;
     bool asTemplate_;
     std::vector<GameObject*> tops_;
     std::vector<std::function<void()>> deferred_;
+    int faults_ = 0;
 };
 
 }  // namespace tb

@@ -163,8 +163,10 @@ TEST_F(EngineTest, AsyncSceneLoadLandsOnAFixedFrameWaitsForActivationAndFailsSaf
 
 TEST_F(EngineTest, BadSceneDataIsReportedAndSkipped) {
     int before = Log::ErrorCount();
-    LoadScene(R"({"objects": [{"name": "A", "colour": 1, "components": [
-        {"type": "NoSuchType"}, {"type": "Recorder", "nope": 1, "label": 5, "other": "Missing/Path"}]}]})");
+    // What is sound is built; the load still says the scene is not the one its data meant.
+    EXPECT_FALSE(engine.LoadSceneFromJson(
+        "Test", Json::parse(R"({"objects": [{"name": "A", "colour": 1, "components": [
+        {"type": "NoSuchType"}, {"type": "Recorder", "nope": 1, "label": 5, "other": "Missing/Path"}]}]})")));
     EXPECT_EQ(Log::ErrorCount() - before, 5);  // key, type, field, kind, reference
     ASSERT_NE(engine.Find("A"), nullptr);
     auto* r = engine.Find("A")->GetComponent<Recorder>();
