@@ -1,6 +1,7 @@
 #include "monetization/ADSController.h"
 
 #include <fstream>
+#include <utility>
 
 #include "platform/ads/LocalAdsService.h"
 #include "platform/core/Log.h"
@@ -118,6 +119,10 @@ void ADSController::ShowBanner() {
 // ---- Interstitial
 
 void ADSController::RequestInterstitial(bool autoShow) {
+    if (interstitialOnScreen) {
+        interstitialRequestWaiting = autoShow;
+        return;
+    }
     if (interstitialState == AdsState::Loaded && autoShow) {
         ShowInterstitial();
         return;
@@ -136,6 +141,7 @@ void ADSController::RequestInterstitial(bool autoShow) {
 void ADSController::ShowInterstitial() {
     if (!interstitial || !Service().IsLoaded(interstitial)) return;
     Service().Show(interstitial);
+    interstitialOnScreen = true;
     interstitialAutoShow = false;
     interstitialState = AdsState::None;
 }
@@ -144,6 +150,7 @@ void ADSController::DestroyInterstitial() {
     if (!interstitial) return;
     Service().Destroy(interstitial);
     interstitial = 0;
+    interstitialOnScreen = false;
 }
 
 // ---- Rewarded video
@@ -273,7 +280,11 @@ void ADSController::HandleInterstitialFailedToLoad() {
     interstitialState = AdsState::Error;
 }
 void ADSController::HandleInterstitialOpened() { Log::Info("Interstitial: Đã show"); }
-void ADSController::HandleInterstitialClosed() { Log::Info("Interstitial: Đã đóng"); }
+void ADSController::HandleInterstitialClosed() {
+    Log::Info("Interstitial: Đã đóng");
+    interstitialOnScreen = false;
+    if (auto waiting = std::exchange(interstitialRequestWaiting, std::nullopt)) RequestInterstitial(*waiting);
+}
 void ADSController::HandleInterstitialLeftApplication() { Log::Info("Interstitial: Rời khỏi ứng dụng"); }
 
 void ADSController::HandleNativeExpressAdLoaded() {

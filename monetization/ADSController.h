@@ -9,6 +9,7 @@
 // The controller pumps the service once a frame, so every handler below runs on the main thread.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "monetization/AdsState.h"
@@ -36,6 +37,10 @@ public:
 
     bool interstitialAutoShow = false;
     AdsState interstitialState = AdsState::None;
+    // From the show until the player closes it; a request meanwhile waits for the close, since
+    // replacing the ad would take it off the screen in the very frame it appeared.
+    bool interstitialOnScreen = false;
+    std::optional<bool> interstitialRequestWaiting;  // its autoShow
     AdsState nativeState = AdsState::None;
     bool rewardVideoAutoShow = false;
     AdsState rewardState = AdsState::None;

@@ -155,7 +155,8 @@ TEST_F(AdsTest, InterstitialAndNativeAdsFollowTheirLoadStates) {
     EXPECT_EQ(Shows(first), 1) << "auto-shown when it arrives";
     EXPECT_EQ(controller->interstitialState, AdsState::None);
 
-    // A failed one is replaced by a new one, and the old one destroyed.
+    // Once the player closes it, a failed one is replaced by a new one, and the old one destroyed.
+    ads->Fire(first, AdEvent::closed);
     controller->RequestInterstitial(false);
     const AdId second = LiveInterstitial();
     EXPECT_NE(second, first);
@@ -186,6 +187,29 @@ TEST_F(AdsTest, InterstitialAndNativeAdsFollowTheirLoadStates) {
     EXPECT_EQ(controller->nativeState, AdsState::Loaded);
     ads->Fire(native, AdEvent::opening);
     EXPECT_EQ(controller->nativeState, AdsState::None);
+}
+
+// The pause dialog's home button resets the game in the frame its interstitial shows: the request
+// for the next one must not take the shown one off the screen.
+TEST_F(AdsTest, AnInterstitialOnScreenIsKeptUntilClosedAndTheNextRequestWaitsForIt) {
+    PageMainGame::hooks().requestInterstitial(false);
+    const AdId shown = LiveInterstitial();
+    ads->Fire(shown, AdEvent::loaded);
+    Modules::CheckShowAds();
+    ASSERT_EQ(Shows(shown), 1);
+    for (bool autoShow : {false, true}) controller->RequestInterstitial(autoShow);
+    EXPECT_FALSE(ads->Find(shown)->destroyed);
+    EXPECT_EQ(LiveInterstitial(), shown);
+    EXPECT_EQ(ads->Count(AdFormat::interstitial, true), 1);
+
+    ads->Fire(shown, AdEvent::closed);
+    EXPECT_TRUE(ads->Find(shown)->destroyed);
+    const AdId next = LiveInterstitial();
+    ASSERT_NE(next, shown);
+    EXPECT_EQ(Loads(next), 1);
+    EXPECT_TRUE(controller->interstitialAutoShow) << "the last request waiting is the one made";
+    ads->Fire(next, AdEvent::closed);  // a close with nothing waiting asks for nothing
+    EXPECT_EQ(ads->Count(AdFormat::interstitial, true), 2);
 }
 
 TEST_F(AdsTest, EveryHandlerWritesItsOwnLine) {

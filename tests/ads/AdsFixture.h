@@ -51,7 +51,9 @@ protected:
         if (loadArrives && !ads->IsLoaded(ad)) ads->Fire(ad, AdEvent::loaded);
         const int before = Shows(ad);
         Modules::CheckShowAds();
-        return Shows(ad) > before;
+        const bool shown = Shows(ad) > before;
+        if (shown) ads->Fire(ad, AdEvent::closed);  // the player closes it before the next run
+        return shown;
     }
 
     AdId LiveInterstitial() const {
