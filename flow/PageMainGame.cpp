@@ -296,7 +296,7 @@ void PageMainGame::Describe(TypeDescriber<PageMainGame>& d) {
     TB_PAGE_FIELD(mesSetting) TB_PAGE_FIELD(getSkisBox) TB_PAGE_FIELD(getKeysBox) TB_PAGE_FIELD(missionsBox)
     TB_PAGE_FIELD(challengeBox) TB_PAGE_FIELD(listLanguageBox) TB_PAGE_FIELD(rateBox) TB_PAGE_FIELD(shareFBBox)
     TB_PAGE_FIELD(inviteFBBox) TB_PAGE_FIELD(networkBox) TB_PAGE_FIELD(roomBox) TB_PAGE_FIELD(bonusFirstBox)
-    TB_PAGE_FIELD(findOpponentsBox) TB_PAGE_FIELD(resultOnlineBox)
+    TB_PAGE_FIELD(findOpponentsBox) TB_PAGE_FIELD(resultOnlineBox) TB_PAGE_FIELD(saveNoticeBox)
     TB_PAGE_FIELD(enemyLeft) TB_PAGE_FIELD(pointStartEnemyLeft) TB_PAGE_FIELD(policeCar) TB_PAGE_FIELD(pointPoliceCar)
     TB_PAGE_FIELD(parentCam) TB_PAGE_FIELD(pointShowHero) TB_PAGE_FIELD(aniEnemyIdle) TB_PAGE_FIELD(aniEnemyRun)
     TB_PAGE_FIELD(imgRecordIcon) TB_PAGE_FIELD(colorRecordStop) TB_PAGE_FIELD(colorRecordStart)

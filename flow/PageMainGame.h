@@ -71,7 +71,7 @@ public:
     // ---- Dialogs
     Handle<GameObject> mesSaveMeBox, mesPauseGame, mesCountTime, mesNotEnoughKey, mesSetting, getSkisBox,
         getKeysBox, missionsBox, challengeBox, listLanguageBox, rateBox, shareFBBox, inviteFBBox, networkBox,
-        roomBox, bonusFirstBox, findOpponentsBox, resultOnlineBox;
+        roomBox, bonusFirstBox, findOpponentsBox, resultOnlineBox, saveNoticeBox;
     // ---- Characters
     Handle<GameObject> enemyLeft;  // chaser template
     Vec3 pointStartEnemyLeft;
@@ -151,6 +151,7 @@ public:
     void ShowRateBox();
     // True when a dialog of the menu or the run is open.
     bool AnyDialogOpen() const;
+    void ShowSaveNotice();
 
     // ---- Totals and texts
     void EffectAddSkisKeys();

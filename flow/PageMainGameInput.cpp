@@ -1,6 +1,7 @@
 // The main page's input: the gestures of the full-screen input area, the back key and the desktop
 // keys, and the per-frame work (the start animation).
 
+#include "flow/MessageSaveNotice.h"
 #include "flow/PageMainGame.h"
 #include "flow/PageMainGameCalls.h"
 #include "platform/core/Log.h"
@@ -90,6 +91,7 @@ void PageMainGame::Update() {
         return;
     }
     if (mesAniStart) RunStartAnimation(Time::deltaTime());
+    ShowSaveNotice();
     ReadBackKey();
     ReadKeys();
 }
@@ -117,11 +119,20 @@ void PageMainGame::ReadKeys() {
     if (input.GetActionDown(InputAction::useHoverboard)) UseSkis(hero->gameObject());
 }
 
+void PageMainGame::ShowSaveNotice() {
+    // Only in front of the menu: a run is not interrupted for it, and a dialog the player is
+    // answering is not covered.
+    if (!saveNoticeBox || Modules::statusGame != StatusGame::menu || mesAniStart || AnyDialogOpen() ||
+        !containUIMenu || !containUIMenu->activeInHierarchy())
+        return;
+    if (auto* notice = saveNoticeBox->GetComponent<MessageSaveNotice>()) notice->ShowIfPending();
+}
+
 bool PageMainGame::AnyDialogOpen() const {
     for (const Handle<GameObject>* dialog :
          {&mesSetting, &mesPauseGame, &mesSaveMeBox, &mesNotEnoughKey, &getSkisBox, &getKeysBox, &missionsBox,
           &challengeBox, &listLanguageBox, &mesCountTime, &rateBox, &shareFBBox, &inviteFBBox, &networkBox,
-          &roomBox, &findOpponentsBox, &bonusFirstBox, &resultOnlineBox}) {
+          &roomBox, &findOpponentsBox, &bonusFirstBox, &resultOnlineBox, &saveNoticeBox}) {
         if (*dialog && (*dialog)->activeSelf()) return true;
     }
     return false;

@@ -139,7 +139,13 @@
     X(otherTapContinue)       \
     X(otherTapOpen)           \
     X(notifiTitle)            \
-    X(notifiContent)
+    X(notifiContent)          \
+    X(saveNoticeTitle)        \
+    X(saveNoticeDamaged)      \
+    X(saveNoticeLost)         \
+    X(saveNoticeInMemory)     \
+    X(saveNoticeUnsaved)      \
+    X(saveNoticeButton)
 
 // The card lists: each holds a number of cards, every card one entry per language.
 #define TB_TEXT_CARDS(X)  \
