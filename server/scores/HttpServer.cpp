@@ -84,6 +84,9 @@ void WebHeaders(httplib::Response& res) {
     res.set_header("X-Content-Type-Options", "nosniff");
     // Avatar hosts learn nothing of which page showed them.
     res.set_header("Referrer-Policy", "no-referrer");
+    // An idle keep-alive connection holds a worker thread; an open page asks every few seconds,
+    // so it would hold one for as long as it is open and starve the game of workers.
+    res.set_header("Connection", "close");
 }
 
 // A short tag of a body, for If-None-Match: pollers whose list did not change get a 304.

@@ -116,6 +116,8 @@ TEST_F(WebPageTest, PageEscapesWhatPlayersSentAndIsServedWithAStrictPolicy) {
     EXPECT_EQ(policy.find("unsafe"), std::string::npos);
     EXPECT_EQ(page.Header("X-Content-Type-Options"), "nosniff");
     EXPECT_EQ(page.Header("Referrer-Policy"), "no-referrer");
+    // A page polling over keep-alive would hold a worker thread for as long as it is open.
+    EXPECT_EQ(page.Header("Connection"), "close");
 
     EXPECT_NE(page.body.find("&lt;img src=x onerror=alert(1)&gt;&amp;&quot;&#39;"), std::string::npos);
     EXPECT_NE(page.body.find("src=\"https://a.example/a.png?&quot;&gt;&lt;b&gt;x&lt;/b&gt;\""),
