@@ -356,6 +356,7 @@ void ScoreServer::WebPage(const httplib::Request& req, httplib::Response& res, L
     } catch (const StoreError& e) {
         log_.Line(req.path + ": " + e.what());
         res.status = 503;
+        view.failed = true;
     }
     // The page is never cached: it opens with the list as it is now.
     res.set_header("Cache-Control", "no-cache");

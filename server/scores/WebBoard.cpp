@@ -281,10 +281,11 @@ std::string WebBoard::Page(const WebPageView& v, const std::vector<RankRow>& row
         }
         h += "</span><span class=\"score\">" + Digits(r.value) + "</span></li>\n";
     }
-    h += "</ol>\n<p class=\"empty\" id=\"empty\"" + std::string(rows.empty() ? "" : " hidden") + ">" +
-         t("empty") + "</p>\n</main>\n";
-    h += "<footer><span class=\"status\" id=\"status\" data-live=\"" + t("live") + "\" data-offline=\"" +
-         t("offline") + "\">" + t("live") + "</span></footer>\n</body>\n</html>\n";
+    h += "</ol>\n<p class=\"empty\" id=\"empty\"" + std::string(rows.empty() && !v.failed ? "" : " hidden") +
+         ">" + t("empty") + "</p>\n</main>\n";
+    h += "<footer><span class=\"status" + std::string(v.failed ? " off" : "") +
+         "\" id=\"status\" data-live=\"" + t("live") + "\" data-offline=\"" + t("offline") + "\">" +
+         (v.failed ? t("offline") : t("live")) + "</span></footer>\n</body>\n</html>\n";
     return h;
 }
 

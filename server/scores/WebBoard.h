@@ -41,6 +41,7 @@ struct WebPageView {
     const WebLanguage* language = nullptr;
     bool languageInLinks = false;  // the page was asked for with ?lang=, and its links keep it
     int pollMs = 3000;
+    bool failed = false;  // the database did not answer: no list, and the page says it is offline
 };
 
 class WebBoard {

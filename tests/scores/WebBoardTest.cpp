@@ -2,6 +2,8 @@
 // and the page itself in a headless Chromium (through chromedriver's WebDriver protocol) while
 // players post.
 
+#include <sqlite3.h>
+
 #include <nlohmann/json.hpp>
 
 #include "server/scores/WebBoard.h"
@@ -185,6 +187,26 @@ TEST_F(WebPageTest, PollersOfAnUnchangedListGetNotModifiedAndAPostChangesTheTag)
     EXPECT_EQ(after.status, 200);
     EXPECT_NE(after.Header("ETag"), tag);
     EXPECT_EQ(json::parse(after.body)["rows"][0]["name"], "Newcomer");
+}
+
+TEST_F(WebPageTest, ADatabaseThatFailsIsShownAsOfflineNotAsAnEmptyList) {
+    StartServer();
+    // Another hand breaks the database under the running server.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir_ / "scores.db").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "DROP TABLE players", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    Fetched page = Get("/");
+    EXPECT_EQ(page.status, 503);
+    EXPECT_NE(page.body.find("class=\"status off\" id=\"status\" data-live=\"Live\" data-offline=\"Offline, "
+                             "retrying\">Offline, retrying<"),
+              std::string::npos);
+    EXPECT_NE(page.body.find("id=\"empty\" hidden>"), std::string::npos);
+    Fetched top = Get("/api/top?list=races");
+    EXPECT_EQ(top.status, 503);
+    EXPECT_EQ(json::parse(top.body)["error"], "the database did not answer");
+    EXPECT_NE(ServerLog().find("/api/top: "), std::string::npos);
 }
 
 TEST(WebLanguageTest, BrowserLanguageChoosesAmongTheGamesAndFallsBackToEnglish) {
