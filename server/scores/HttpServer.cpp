@@ -415,11 +415,20 @@ void ScoreServer::WebTop(const httplib::Request& req, httplib::Response& res) {
 
 void ScoreServer::WebStatic(const httplib::Request& req, httplib::Response& res) {
     const WebFile* f = WebBoard::File(req.path);
+    WebHeaders(res);
     if (!f) {
-        res.status = 404;
+        // /flags/XX.svg
+        std::optional<std::string> flag;
+        if (req.path.size() == 13 && req.path.rfind("/flags/", 0) == 0 && req.path.substr(9) == ".svg")
+            flag = WebBoard::FlagImage(req.path.substr(7, 2));
+        if (!flag) {
+            res.status = 404;
+            return;
+        }
+        res.set_header("Cache-Control", "public, max-age=3600");
+        res.set_content(*flag, "image/svg+xml");
         return;
     }
-    WebHeaders(res);
     // The files change only with the server; an hour keeps a reloading page quick.
     res.set_header("Cache-Control", "public, max-age=3600");
     std::string type(f->type);

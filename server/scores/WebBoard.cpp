@@ -190,10 +190,18 @@ const WebFile* WebBoard::File(std::string_view path) {
     return nullptr;
 }
 
+std::optional<std::string> WebBoard::FlagImage(std::string_view country) {
+    if (!IsCountry(country) ||
+        !std::all_of(country.begin(), country.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
+        return std::nullopt;
+    if (const WebFile* f = File("/flags/" + std::string(country) + ".svg")) return std::string(f->body);
+    return DrawnFlag(country);
+}
+
 std::string WebBoard::FlagPath(std::string_view country) {
     if (!IsCountry(country)) return "";
-    std::string path = "/flags/" + std::string{Upper(country[0]), Upper(country[1])} + ".svg";
-    return File(path) ? path : "";
+    std::string code{Upper(country[0]), Upper(country[1])};
+    return FlagImage(code) ? "/flags/" + code + ".svg" : "";
 }
 
 std::string WebBoard::Page(const WebPageView& v, const std::vector<RankRow>& rows) const {

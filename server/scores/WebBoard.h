@@ -64,6 +64,9 @@ public:
     static const WebFile* File(std::string_view path);
     // The flag image of a country ("/flags/VN.svg"), or "" when the server has none.
     static std::string FlagPath(std::string_view country);
+    // The SVG of a flag: the game's, or one drawn from the table of plain flags.
+    static std::optional<std::string> FlagImage(std::string_view country);
+    static std::optional<std::string> DrawnFlag(std::string_view country);
 
     // Text for HTML content and for double-quoted attribute values.
     static std::string Escape(std::string_view text);

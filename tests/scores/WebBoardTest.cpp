@@ -143,6 +143,8 @@ TEST_F(WebPageTest, PageEscapesWhatPlayersSentAndIsServedWithAStrictPolicy) {
         {"/web/board.js", 200, "text/javascript; charset=utf-8"},
         {"/web/board.css", 200, "text/css; charset=utf-8"},
         {"/flags/GB.svg", 200, "image/svg+xml"},
+        {"/flags/IT.svg", 200, "image/svg+xml"},
+        {"/flags/it.svg", 404, "text/html; charset=utf-8"},
         {"/flags/US.svg", 404, "text/html; charset=utf-8"},
         // The server's own inputs are not files to fetch.
         {"/web/texts.json", 404, "text/html; charset=utf-8"},
