@@ -77,7 +77,8 @@ std::string UpperCountry(std::string country) {
 // slipped through.
 constexpr const char* kPolicy =
     "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self' https: http:; "
-    "connect-src 'self'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
+    "connect-src 'self'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'; "
+    "require-trusted-types-for 'script'";
 
 void WebHeaders(httplib::Response& res) {
     res.set_header("Content-Security-Policy", kPolicy);

@@ -16,7 +16,8 @@ constexpr std::pair<const char*, const char*> kGameTexts[] = {{"world", "topTopW
                                                               {"races", "topTopMultiplayer"},
                                                               {"score", "topScore"},
                                                               {"noName", "topNoName"}};
-constexpr const char* kPageTexts[] = {"title", "player", "wins", "empty", "live", "offline", "description"};
+constexpr const char* kPageTexts[] = {"title",   "player", "wins",   "empty",      "live",
+                                      "offline", "share",  "copied", "description"};
 
 // The game's language table order; the first is the fallback.
 constexpr const char* kCodes[] = {"EN", "RU", "FR", "DE", "ES", "PT", "SA", "JP", "KR", "CN", "VN"};
@@ -243,7 +244,8 @@ std::string WebBoard::Page(const WebPageView& v, const std::vector<RankRow>& row
     h +=
         "<header class=\"top\"><img class=\"logo\" src=\"/web/icon.svg\" alt=\"\" width=\"40\" height=\"40\">"
         "<div><p class=\"game\">Trundlebolt</p><p class=\"boards\">" +
-        t("title") + "</p></div></header>\n";
+        t("title") + "</p></div><button class=\"share\" id=\"share\" type=\"button\" data-copied=\"" +
+        t("copied") + "\" hidden>" + t("share") + "</button></header>\n";
 
     h += "<nav class=\"tabs\">";
     auto tab = [&](ListKind kind, const std::string& href, const char* key) {

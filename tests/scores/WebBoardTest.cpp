@@ -111,9 +111,9 @@ TEST_F(WebPageTest, PageEscapesWhatPlayersSentAndIsServedWithAStrictPolicy) {
     ASSERT_EQ(page.status, 200);
     EXPECT_EQ(page.Header("Content-Type"), "text/html; charset=utf-8");
     std::string policy = page.Header("Content-Security-Policy");
-    for (const char* part :
-         {"default-src 'none'", "script-src 'self'", "style-src 'self'",
-          "img-src 'self' https: http:", "connect-src 'self'", "frame-ancestors 'none'", "base-uri 'none'"})
+    for (const char* part : {"default-src 'none'", "script-src 'self'", "style-src 'self'",
+                             "img-src 'self' https: http:", "connect-src 'self'", "frame-ancestors 'none'",
+                             "base-uri 'none'", "require-trusted-types-for 'script'"})
         EXPECT_NE(policy.find(part), std::string::npos) << part;
     EXPECT_EQ(policy.find("unsafe"), std::string::npos);
     EXPECT_EQ(page.Header("X-Content-Type-Options"), "nosniff");
@@ -237,8 +237,8 @@ TEST(WebLanguageTest, BrowserLanguageChoosesAmongTheGamesAndFallsBackToEnglish) 
     // Every language has every text, and none is left empty.
     ASSERT_EQ(web.Languages().size(), 11u);
     for (const auto& l : web.Languages())
-        for (const char* key : {"title", "player", "wins", "empty", "live", "offline", "description", "world",
-                                "country", "races", "score", "noName"}) {
+        for (const char* key : {"title", "player", "wins", "empty", "live", "offline", "share", "copied",
+                                "description", "world", "country", "races", "score", "noName"}) {
             SCOPED_TRACE(l.code + " " + key);
             EXPECT_FALSE(l.Text(key).empty());
         }

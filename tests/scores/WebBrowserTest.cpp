@@ -48,7 +48,8 @@ public:
                            {"args",
                             {"--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
                              "--no-first-run", "--hide-scrollbars", "--user-data-dir=" + (dir / "profile")}},
-                           {"prefs", {{"intl.accept_languages", "en-US,en"}}}}}}}}}};
+                           {"prefs", {{"intl.accept_languages", "en-US,en"}}}}},
+                         {"goog:loggingPrefs", {{"browser", "ALL"}}}}}}}};
         json answer = Call("POST", "/session", caps);
         if (answer.contains("sessionId"))
             session_ = answer["sessionId"];
@@ -81,6 +82,8 @@ public:
         }
         return false;
     }
+    // The console lines since the last call.
+    json Console() { return Command("POST", "/se/log", {{"type", "browser"}}); }
     std::string Screenshot() {
         return Base64Decode(Command("GET", "/screenshot", nullptr).get<std::string>());
     }
@@ -139,8 +142,9 @@ TEST_F(WebBrowserTest, PageShowsTheListsMarkupAsTextAndAPostWithoutAReload) {
     StartServer();
     const std::string markup = "<img src=x onerror=alert(1)><b>";
     const Form players[] = {
-        ScoreForm("dev-ann", "Ann", 12500, "VN", 4, 0, 0),
-        ScoreForm("dev-mark", markup, 9000, "US", 7, 1, 0, "https://a.example/x.png\"><i>i</i>"),
+        // An avatar the browser can load (this server's icon), and one that reaches nothing.
+        ScoreForm("dev-ann", "Ann", 12500, "VN", 4, 0, 0, Url("/web/icon.svg")),
+        ScoreForm("dev-mark", markup, 9000, "US", 7, 1, 0, "http://127.0.0.1:9/x.png\"><i>i</i>"),
         ScoreForm("dev-kenji", "Kenji", 8000, "JP", 0, 0, 0),
         ScoreForm("dev-none", "Null", 700, "Null", 0, 3, 0),
     };
@@ -160,7 +164,7 @@ TEST_F(WebBrowserTest, PageShowsTheListsMarkupAsTextAndAPostWithoutAReload) {
               json::parse(R"([["1","Ann","12,500","VN"],["2","<img src=x onerror=alert(1)><b>","9,000","US"],
         ["3","Kenji","8,000","JP"],["4","No name","700",""]])"));
     // The markup made no element, neither from the name nor from the avatar address; the avatar
-    // that cannot load (no such host) shows the placeholder.
+    // that cannot load shows the placeholder.
     EXPECT_EQ(b.Run("return document.querySelectorAll('#board .name *, #board i, #board b').length;"), 0);
     EXPECT_TRUE(
         b.Until("return document.querySelector('#board .row:nth-child(2) .avatar').src.endsWith("
@@ -199,6 +203,14 @@ TEST_F(WebBrowserTest, PageShowsTheListsMarkupAsTextAndAPostWithoutAReload) {
     EXPECT_EQ(b.Run("return [...document.querySelectorAll('nav a')].map(a => a.getAttribute('href'));"),
               json::parse(R"(["/?lang=ja","/country/VN?lang=ja","/races?lang=ja"])"));
     Keep(b, "country-desktop-ja");
+
+    // The policy refused nothing the page itself does (the unreachable avatars only fail to load).
+    json console = b.Console();
+    for (const auto& line : console) {
+        std::string text = line.value("message", "");
+        EXPECT_EQ(text.find("Content Security Policy"), std::string::npos) << text;
+        EXPECT_EQ(text.find("Trusted Type"), std::string::npos) << text;
+    }
 
     // For the eye: the other widths and scripts.
     if (std::getenv("TB_WEB_SCREENSHOTS")) {

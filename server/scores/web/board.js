@@ -174,5 +174,27 @@
     const n = Number(e.textContent);
     if (Number.isFinite(n)) e.textContent = numbers.format(n);
   });
+  // The address without ?lang=, so that whoever opens it reads it in their own language.
+  const share = document.getElementById('share');
+  if (share && (navigator.share || navigator.clipboard)) {
+    share.hidden = false;
+    share.addEventListener('click', async () => {
+      const url = location.origin + location.pathname;
+      try {
+        if (navigator.share) {
+          await navigator.share({ title: document.title, url });
+        } else {
+          await navigator.clipboard.writeText(url);
+          const label = share.textContent;
+          share.textContent = share.dataset.copied;
+          setTimeout(() => {
+            share.textContent = label;
+          }, 2000);
+        }
+      } catch (e) {
+        // Dismissed by the viewer, or not allowed here: nothing to show.
+      }
+    });
+  }
   poll();
 })();
