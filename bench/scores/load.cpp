@@ -40,7 +40,9 @@ void Percentiles(std::vector<float>& v, double& p50, double& p99) {
     p99 = v[std::min(v.size() - 1, v.size() * 99 / 100)] / 1000.0;
 }
 
-enum class Work { World, Country, Post, Mix };
+// Web: the JSON lists an open leaderboards page asks for, each on a new connection (the server
+// closes web answers' connections).
+enum class Work { World, Country, Post, Mix, Web };
 
 Result Load(int port, Work work, int clients, double seconds, int64_t players) {
     std::atomic<bool> measuring{false}, stop{false};
@@ -87,7 +89,13 @@ Result Load(int port, Work work, int clients, double seconds, int64_t players) {
                     }
                 }
                 auto start = Clock::now();
-                auto res = c.Post(path, p);
+                auto res = [&] {
+                    if (w != Work::Web) return c.Post(path, p);
+                    const char* list = rng() % 3 == 0 ? "world" : rng() % 2 ? "races" : "country";
+                    std::string target = std::string("/api/top?list=") + list;
+                    if (list[0] == 'c') target += std::string("&country=") + kCountries[rng() % 20];
+                    return c.Get(target.c_str());
+                }();
                 auto us = std::chrono::duration<float, std::micro>(Clock::now() - start).count();
                 bool ok = res && res->status == 200 && (w != Work::Post || res->body == "Done");
                 if (!measuring) continue;
@@ -130,7 +138,7 @@ int main(int argc, char** argv) {
     int clients = 64;
     double seconds = 3;
     int cacheMs = 2000;
-    std::vector<std::string> works = {"top30", "country", "post", "mix"};
+    std::vector<std::string> works = {"top30", "country", "post", "mix", "web"};
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> std::string {
@@ -157,7 +165,7 @@ int main(int argc, char** argv) {
         else {
             std::cout
                 << "Usage: scores_load --db DB [--players N] [--clients N] [--seconds S] [--cache-ms MS]\n"
-                   "                   [--work top30|country|post|mix] [--label TEXT]\n"
+                   "                   [--work top30|country|post|mix|web] [--label TEXT]\n"
                    "Seeds DB (which must be empty) with N players, serves it on loopback and loads it.\n";
             return a == "--help" ? 0 : 2;
         }
@@ -196,6 +204,7 @@ int main(int argc, char** argv) {
         Work work = w == "top30"     ? Work::World
                     : w == "country" ? Work::Country
                     : w == "post"    ? Work::Post
+                    : w == "web"     ? Work::Web
                                      : Work::Mix;
         Result r = Load(server.Port(), work, clients, seconds, players);
         std::printf("| %s | %s | %d | %.0f | %.3f | %.3f | %lld |\n", label.c_str(), w.c_str(), clients,

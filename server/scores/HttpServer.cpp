@@ -72,6 +72,31 @@ std::string UpperCountry(std::string country) {
     return country;
 }
 
+// Everything the page loads comes from this server; player avatars are the one exception, as
+// images only. Nothing may frame the page, and no inline script or style runs even if markup
+// slipped through.
+constexpr const char* kPolicy =
+    "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self' https: http:; "
+    "connect-src 'self'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'; "
+    "require-trusted-types-for 'script'";
+
+void WebHeaders(httplib::Response& res) {
+    res.set_header("Content-Security-Policy", kPolicy);
+    res.set_header("X-Content-Type-Options", "nosniff");
+    // Avatar hosts learn nothing of which page showed them.
+    res.set_header("Referrer-Policy", "no-referrer");
+    // An idle keep-alive connection holds a worker thread; an open page asks every few seconds,
+    // so it would hold one for as long as it is open and starve the game of workers.
+    res.set_header("Connection", "close");
+}
+
+// A short tag of a body, for If-None-Match: pollers whose list did not change get a 304.
+std::string Tag(const std::string& body) {
+    char hex[20];
+    std::snprintf(hex, sizeof hex, "%016zx", std::hash<std::string>{}(body));
+    return std::string("\"") + hex + "\"";
+}
+
 }  // namespace
 
 ScoreServer::ScoreServer(const ServerOptions& options, Store& store, Log& log,
@@ -119,6 +144,34 @@ ScoreServer::ScoreServer(const ServerOptions& options, Store& store, Log& log,
                 [this](const httplib::Request& q, httplib::Response& r) { Goal(q, r, true); });
     http_->Post("/GetChallenge.php",
                 [this](const httplib::Request& q, httplib::Response& r) { Goal(q, r, false); });
+
+    http_->Get(
+        "/", [this](const httplib::Request& q, httplib::Response& r) { WebPage(q, r, ListKind::World, ""); });
+    http_->Get("/races", [this](const httplib::Request& q, httplib::Response& r) {
+        WebPage(q, r, ListKind::Race, "");
+    });
+    http_->Get(R"(/country/([A-Za-z]{2}))", [this](const httplib::Request& q, httplib::Response& r) {
+        std::string code = q.matches[1];
+        if (code != UpperCountry(code)) {
+            // One address per list, so shared links and caches agree.
+            std::string lang = q.get_param_value("lang");
+            const WebLanguage& l = web_.Choose("", lang);
+            r.set_redirect("/country/" + UpperCountry(code) + (lang == l.tag ? "?lang=" + l.tag : ""), 301);
+            return;
+        }
+        WebPage(q, r, ListKind::Country, code);
+    });
+    http_->Get("/api/top", [this](const httplib::Request& q, httplib::Response& r) { WebTop(q, r); });
+    http_->Get(R"(/(web|flags)/[A-Za-z0-9.]+)",
+               [this](const httplib::Request& q, httplib::Response& r) { WebStatic(q, r); });
+    http_->set_error_handler([this](const httplib::Request& q, httplib::Response& r) {
+        // Only the browser's pages get a page; the game's scripts keep their empty answers.
+        if (q.method != "GET" || r.status != 404 || !r.body.empty()) return;
+        WebHeaders(r);
+        r.set_content(
+            web_.NotFound(web_.Choose(q.get_header_value("Accept-Language"), q.get_param_value("lang"))),
+            "text/html; charset=utf-8");
+    });
 }
 
 ScoreServer::~ScoreServer() { Stop(); }
@@ -268,6 +321,120 @@ void ScoreServer::Ranking(const httplib::Request& req, httplib::Response& res, L
         log_.Line(script + ": " + e.what());
         Answer(res, 503, kRankingFailed);
     }
+}
+
+std::vector<RankRow> ScoreServer::TopRows(ListKind kind, const std::string& country, int limit) {
+    auto rows = cache_.GetRows(kind, country, limit, [&] {
+        switch (kind) {
+            case ListKind::World:
+                return store_.TopWorld(limit);
+            case ListKind::Country:
+                return store_.TopCountry(country, limit);
+            case ListKind::Race:
+                break;
+        }
+        return store_.TopRace(limit);
+    });
+    return *rows;
+}
+
+void ScoreServer::WebPage(const httplib::Request& req, httplib::Response& res, ListKind kind,
+                          const std::string& country) {
+    WebHeaders(res);
+    if (Limited(req, res, false, "Too many requests from this address; try again in a moment.")) return;
+    std::string accept = req.get_header_value("Accept-Language");
+    std::string lang = req.get_param_value("lang");
+    WebPageView view;
+    view.kind = kind;
+    view.country = country;
+    view.language = &web_.Choose(accept, lang);
+    view.languageInLinks = !lang.empty() && lang == view.language->tag;
+    view.viewerCountry = WebBoard::ViewerCountry(accept, *view.language);
+    view.pollMs = std::max(1000, options_.cacheMs);
+    std::vector<RankRow> rows;
+    try {
+        rows = TopRows(kind, country, kWebRows);
+    } catch (const StoreError& e) {
+        log_.Line(req.path + ": " + e.what());
+        res.status = 503;
+        view.failed = true;
+    }
+    // The page is never cached: it opens with the list as it is now.
+    res.set_header("Cache-Control", "no-cache");
+    res.set_content(web_.Page(view, rows), "text/html; charset=utf-8");
+}
+
+void ScoreServer::WebTop(const httplib::Request& req, httplib::Response& res) {
+    WebHeaders(res);
+    res.set_header("Access-Control-Allow-Origin", "*");
+    auto fail = [&](int status, const std::string& why) {
+        res.status = status;
+        res.set_content("{\"error\":\"" + why + "\"}", "application/json");
+    };
+    if (Limited(req, res, false, "")) {
+        fail(429, "too many requests from this address");
+        return;
+    }
+    std::string list = req.get_param_value("list");
+    std::string country = UpperCountry(req.get_param_value("country"));
+    ListKind kind;
+    if (list == "world" || list.empty()) {
+        kind = ListKind::World;
+        country.clear();
+    } else if (list == "country") {
+        kind = ListKind::Country;
+        if (!ValidCountry(country) || country == "Null") return fail(400, "country must be two letters");
+    } else if (list == "races") {
+        kind = ListKind::Race;
+        country.clear();
+    } else {
+        return fail(400, "list must be world, country or races");
+    }
+    int limit = kWebRows;
+    if (req.has_param("limit")) {
+        auto n = ParseCount(req.get_param_value("limit"), kMaxLimit);
+        if (!n || *n < 1)
+            return fail(400, "limit must be a whole number from 1 to " + std::to_string(kMaxLimit));
+        limit = static_cast<int>(*n);
+    }
+    std::string body;
+    try {
+        body = WebBoard::Json(kind, country, TopRows(kind, country, limit));
+    } catch (const StoreError& e) {
+        log_.Line(req.path + ": " + e.what());
+        return fail(503, "the database did not answer");
+    }
+    std::string tag = Tag(body);
+    res.set_header("Cache-Control", "no-cache");
+    res.set_header("ETag", tag);
+    if (req.get_header_value("If-None-Match") == tag) {
+        res.status = 304;
+        return;
+    }
+    res.set_content(body, "application/json");
+}
+
+void ScoreServer::WebStatic(const httplib::Request& req, httplib::Response& res) {
+    const WebFile* f = WebBoard::File(req.path);
+    WebHeaders(res);
+    if (!f) {
+        // /flags/XX.svg
+        std::optional<std::string> flag;
+        if (req.path.size() == 13 && req.path.rfind("/flags/", 0) == 0 && req.path.substr(9) == ".svg")
+            flag = WebBoard::FlagImage(req.path.substr(7, 2));
+        if (!flag) {
+            res.status = 404;
+            return;
+        }
+        res.set_header("Cache-Control", "public, max-age=3600");
+        res.set_content(*flag, "image/svg+xml");
+        return;
+    }
+    // The files change only with the server; an hour keeps a reloading page quick.
+    res.set_header("Cache-Control", "public, max-age=3600");
+    std::string type(f->type);
+    if (type.rfind("text/", 0) == 0) type += "; charset=utf-8";
+    res.set_content(std::string(f->body), type);
 }
 
 void ScoreServer::Goal(const httplib::Request& req, httplib::Response& res, bool mission) {

@@ -1,6 +1,7 @@
 #pragma once
 // The six form-posted scripts over HTTP. Answers are plain text, byte for byte what the game
-// parses: "Done", ranking rows, "null", or a goal string.
+// parses: "Done", ranking rows, "null", or a goal string. Beside them, for browsers: the
+// leaderboards page (GET /, /country/XX, /races), its files, and the lists as JSON (/api/top).
 
 #include <atomic>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "server/scores/RateLimiter.h"
 #include "server/scores/Store.h"
 #include "server/scores/TopCache.h"
+#include "server/scores/WebBoard.h"
 
 namespace httplib {
 class Server;
@@ -65,6 +67,11 @@ private:
     void Ranking(const httplib::Request& req, httplib::Response& res, ListKind kind);
     void Goal(const httplib::Request& req, httplib::Response& res, bool mission);
     void Refuse(const httplib::Request& req, const std::string& script, const std::string& why);
+    std::vector<RankRow> TopRows(ListKind kind, const std::string& country, int limit);
+    void WebPage(const httplib::Request& req, httplib::Response& res, ListKind kind,
+                 const std::string& country);
+    void WebTop(const httplib::Request& req, httplib::Response& res);
+    void WebStatic(const httplib::Request& req, httplib::Response& res);
 
     ServerOptions options_;
     Store& store_;
@@ -73,6 +80,7 @@ private:
     RateLimiter limiter_;
     TopCache cache_;
     DailyGoals goals_;
+    WebBoard web_;
     std::unique_ptr<httplib::Server> http_;
     int port_ = -1;
 };

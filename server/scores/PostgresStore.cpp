@@ -49,13 +49,14 @@ const char* const kPost =
 
 void Prepare(pqxx::connection& c) {
     c.prepare("post", kPost);
-    c.prepare("world",
-              "SELECT id_user, name, avatar, score FROM players ORDER BY score DESC, reached LIMIT $1");
+    c.prepare(
+        "world",
+        "SELECT id_user, name, avatar, score, country FROM players ORDER BY score DESC, reached LIMIT $1");
     c.prepare("country",
-              "SELECT id_user, name, avatar, score FROM players WHERE country = $1"
+              "SELECT id_user, name, avatar, score, country FROM players WHERE country = $1"
               " ORDER BY score DESC, reached LIMIT $2");
     c.prepare("race",
-              "SELECT id_user, name, avatar, wins FROM players WHERE wins > 0 ORDER BY wins DESC, "
+              "SELECT id_user, name, avatar, wins, country FROM players WHERE wins > 0 ORDER BY wins DESC, "
               "win_reached LIMIT $1");
     c.prepare("list",
               "SELECT id_user, name, avatar, country, score, wins, losses, fails, secret_hash IS NOT NULL"
@@ -71,7 +72,7 @@ std::vector<RankRow> Rows(const pqxx::result& r) {
     rows.reserve(r.size());
     for (const auto& row : r)
         rows.push_back({row[0].as<std::string>(), row[1].as<std::string>(), row[2].as<std::string>(),
-                        row[3].as<int64_t>()});
+                        row[3].as<int64_t>(), row[4].as<std::string>()});
     return rows;
 }
 

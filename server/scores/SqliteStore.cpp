@@ -53,12 +53,14 @@ const char* const kPost =
     " WHERE players.secret_hash IS NULL OR players.secret_hash = excluded.secret_hash"
     " RETURNING score, wins";
 const char* const kWorld =
-    "SELECT id_user, name, avatar, score FROM players ORDER BY score DESC, reached LIMIT ?1";
+    "SELECT id_user, name, avatar, score, country FROM players ORDER BY score DESC, reached LIMIT ?1";
 const char* const kCountry =
-    "SELECT id_user, name, avatar, score FROM players WHERE country = ?1 ORDER BY score DESC, reached LIMIT "
+    "SELECT id_user, name, avatar, score, country FROM players WHERE country = ?1 ORDER BY score DESC, "
+    "reached LIMIT "
     "?2";
 const char* const kRace =
-    "SELECT id_user, name, avatar, wins FROM players WHERE wins > 0 ORDER BY wins DESC, win_reached LIMIT ?1";
+    "SELECT id_user, name, avatar, wins, country FROM players WHERE wins > 0 ORDER BY wins DESC, win_reached "
+    "LIMIT ?1";
 const char* const kList =
     "SELECT id_user, name, avatar, country, score, wins, losses, fails, secret_hash IS NOT NULL FROM players"
     " ORDER BY score DESC, reached LIMIT ?1";
@@ -145,7 +147,7 @@ public:
     std::vector<RankRow> Rows(sqlite3_stmt* s) {
         std::vector<RankRow> rows;
         while (Step(s) == SQLITE_ROW)
-            rows.push_back({Text(s, 0), Text(s, 1), Text(s, 2), sqlite3_column_int64(s, 3)});
+            rows.push_back({Text(s, 0), Text(s, 1), Text(s, 2), sqlite3_column_int64(s, 3), Text(s, 4)});
         sqlite3_reset(s);
         return rows;
     }

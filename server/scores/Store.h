@@ -39,11 +39,13 @@ struct PostOutcome {
 };
 
 // A ranking row. idUser is kept for the cache's bookkeeping only: it never goes into an answer.
+// country is shown by the web page only; the game's ranking text has no field for it.
 struct RankRow {
     std::string idUser;
     std::string name;
     std::string avatar;
     int64_t value = 0;
+    std::string country;
 };
 
 // A whole row, for the admin command.

@@ -22,7 +22,8 @@ std::string TopCache::Key(ListKind kind, const std::string& country, int limit) 
 }
 
 bool TopCache::Affects(const Entry& e, const Change& c) {
-    if (std::find(e.ids.begin(), e.ids.end(), c.idUser) != e.ids.end()) return true;
+    for (const auto& r : *e.rows)
+        if (r.idUser == c.idUser) return true;
     switch (e.kind) {
         case ListKind::World:
             return !e.full || c.bestScore > e.lowest;
@@ -34,30 +35,38 @@ bool TopCache::Affects(const Entry& e, const Change& c) {
     return true;
 }
 
-std::string TopCache::Get(ListKind kind, const std::string& country, int limit,
-                          const std::function<std::vector<RankRow>()>& load) {
+TopCache::Entry TopCache::Lookup(ListKind kind, const std::string& country, int limit,
+                                 const std::function<std::vector<RankRow>()>& load) {
     std::string key = Key(kind, country, limit);
     uint64_t started = 0;
     auto now = Clock::now();
     {
         std::lock_guard lock(mutex_);
         auto it = entries_.find(key);
-        if (it != entries_.end() && it->second.expires > now) return it->second.answer;
+        if (it != entries_.end() && it->second.expires > now) return it->second;
         started = nextChange_;
     }
-    std::vector<RankRow> rows = load();
-    Entry e{kind, country, Format(rows), {}, 0, static_cast<int>(rows.size()) >= limit, now + ttl_};
-    for (const auto& r : rows) e.ids.push_back(r.idUser);
-    if (!rows.empty()) e.lowest = rows.back().value;
-    std::string answer = e.answer;
-    if (ttl_.count() <= 0) return answer;
+    auto rows = std::make_shared<std::vector<RankRow>>(load());
+    Entry loaded{kind, country, Format(*rows), rows, 0, static_cast<int>(rows->size()) >= limit, now + ttl_};
+    if (!rows->empty()) loaded.lowest = rows->back().value;
+    if (ttl_.count() <= 0) return loaded;
     std::lock_guard lock(mutex_);
     uint64_t missed = nextChange_ - started;
-    if (missed > recent_.size()) return answer;
+    if (missed > recent_.size()) return loaded;
     for (size_t i = recent_.size() - missed; i < recent_.size(); ++i)
-        if (Affects(e, recent_[i])) return answer;
-    entries_[key] = std::move(e);
-    return answer;
+        if (Affects(loaded, recent_[i])) return loaded;
+    entries_[key] = loaded;
+    return loaded;
+}
+
+std::string TopCache::Get(ListKind kind, const std::string& country, int limit,
+                          const std::function<std::vector<RankRow>()>& load) {
+    return Lookup(kind, country, limit, load).answer;
+}
+
+TopCache::Rows TopCache::GetRows(ListKind kind, const std::string& country, int limit,
+                                 const std::function<std::vector<RankRow>()>& load) {
+    return Lookup(kind, country, limit, load).rows;
 }
 
 void TopCache::Invalidate(const PlayerPost& post, const PostOutcome& outcome) {

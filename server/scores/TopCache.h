@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -26,6 +27,11 @@ public:
     // The answer text for the list, from the cache or from `load` (whose rows it keeps).
     std::string Get(ListKind kind, const std::string& country, int limit,
                     const std::function<std::vector<RankRow>()>& load);
+    // The same list's rows (the web page shows more of them than the game's text carries); it
+    // shares the entry with Get().
+    using Rows = std::shared_ptr<const std::vector<RankRow>>;
+    Rows GetRows(ListKind kind, const std::string& country, int limit,
+                 const std::function<std::vector<RankRow>()>& load);
     // After a stored post.
     void Invalidate(const PlayerPost& post, const PostOutcome& outcome);
     void Clear();
@@ -38,7 +44,7 @@ private:
         ListKind kind;
         std::string country;
         std::string answer;
-        std::vector<std::string> ids;
+        Rows rows;
         int64_t lowest = 0;
         bool full = false;
         Clock::time_point expires;
@@ -52,6 +58,8 @@ private:
         bool won = false;
     };
     static std::string Key(ListKind kind, const std::string& country, int limit);
+    Entry Lookup(ListKind kind, const std::string& country, int limit,
+                 const std::function<std::vector<RankRow>()>& load);
     static bool Affects(const Entry& e, const Change& c);
 
     std::chrono::milliseconds ttl_;
