@@ -10,6 +10,8 @@
 #include "missions/GoalProgress.h"
 #include "platform/core/Random.h"
 #include "platform/ui/Image.h"
+#include "server/scores/Validation.h"
+#include "state/ListChallengeClass.h"
 #include "tests/missions/GoalsFixture.h"
 
 namespace tb::testing {
@@ -175,12 +177,13 @@ TEST_F(GoalRun, RewardsFollowTheirRulesAndCaps) {
         const char* shown;
         const char* icon;
     };
+    // The pop-up shows what was paid: coins in whole hundreds, at least one; the others up to
+    // their caps.
     const Case cases[] = {
-        {0, 40, 0, 100, "x100", "iconCoin"},   // at least a hundred
-        {0, 350, 0, 400, "x400", "iconCoin"},  // a half to the even hundred
-        {0, 250, 0, 200, "x200", "iconCoin"},         {1, 7, 3, 10, "x7", "iconKey"},
-        {2, 20, 9990, 9999, "x20", "iconHoverboard"}, {3, 5, 8, 10, "x5", "iconHeadStart"},
-        {4, 3, 6, 7, "x3", "iconScoreBooster"},
+        {0, 40, 0, 100, "x100", "iconCoin"},         {0, 350, 0, 400, "x400", "iconCoin"},
+        {0, 250, 0, 200, "x200", "iconCoin"},        {1, 7, 3, 10, "x7", "iconKey"},
+        {2, 20, 9990, 9999, "x9", "iconHoverboard"}, {3, 5, 8, 10, "x2", "iconHeadStart"},
+        {4, 3, 6, 7, "x1", "iconScoreBooster"},      {4, 3, 7, 7, "x0", "iconScoreBooster"},
     };
     int* totals[] = {&Modules::totalCoin, &Modules::totalKey, &Modules::totalSkis, &Modules::totalHeadStart,
                      &Modules::totalScoreBooster};
@@ -228,6 +231,24 @@ TEST_F(GoalRun, ASavedGoalTheGameCannotUseReadsAsNone) {
     EXPECT_FALSE(item->activeSelf()) << "no mission, no mission items";
     EXPECT_EQ(Saved("SaveDataMissions"), "");
     EXPECT_EQ(Saved("SaveDataChallenge"), "");
+}
+
+// The score server makes goals only of the item kinds and letters the game has models for: its
+// defaults are the loading screen's lists, in their order.
+TEST_F(GoalRun, TheScoreServersDefaultGoalRulesAreTheScenesLists) {
+    LoadGame();
+    const scores::GoalRules rules;
+    EXPECT_EQ(Modules::listMissions.size(), static_cast<size_t>(rules.missionKinds));
+    std::string letters;
+    for (const ListChallengeClass& entry : Modules::listChallenge) {
+        EXPECT_TRUE(entry.model) << entry.value;
+        letters += entry.value;
+    }
+    EXPECT_EQ(letters, rules.letters);
+    for (const ListMissionsClass& entry : Modules::listMissions) {
+        EXPECT_TRUE(entry.model);
+        EXPECT_FALSE(entry.icon.texture.empty());
+    }
 }
 
 }  // namespace
