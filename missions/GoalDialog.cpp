@@ -20,7 +20,13 @@ void SetShown(GameObject* object, bool shown) {
 
 }  // namespace
 
+void GoalDialog::Update() {
+    const GameObject* box = messageBox.Get();
+    if (box && box->activeSelf() && dialog::BackKeyDown(*box, openedFrame_)) ButtonCloseClick();
+}
+
 void GoalDialog::StartShowMessage(bool updateLanguages) {
+    openedFrame_ = engine().time.frameCount;
     if (updateLanguages) UpdateLanguage();
     HandleFailLoad();
     const GoalSide side = Side();

@@ -50,6 +50,8 @@ public:
     float maxTime = 10;
     Handle<Text> textTitle, textInfo, textNote, textNoContent, textApplyCancel;
 
+    // The back key closes the dialog, as it does every dialog of the menu.
+    void Update() override;
     void StartShowMessage(bool updateLanguages);
     void UpdateLanguage();
     void ButtonApplyCancelClick();
@@ -93,6 +95,8 @@ private:
     void SetButton(bool cancel);
     void ShowContent(const std::string& data);
     bool NoContentShown() const;
+
+    long long openedFrame_ = -1;
 };
 
 class MissionsController final : public GoalDialog {

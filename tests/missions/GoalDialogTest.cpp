@@ -57,6 +57,10 @@ TEST_F(GoalDialog, TheFirstFetchedGoalsAreTakenAtOnceAndShownActive) {
     EXPECT_EQ(TextOf(challenge->textValueText), "BUS");
     EXPECT_EQ(TextOf(challenge->textInfo), "Collect letters");
     EXPECT_EQ(Button(*challenge), "Cancel");
+    PressBack();
+    Frames(30);
+    EXPECT_FALSE(Open(page->challengeBox)) << "the back key closes it";
+    EXPECT_EQ(Modules::dataChallengeUse, kChallenge);
 }
 
 TEST_F(GoalDialog, AnOfferedGoalIsAppliedAndACancelledOneFetchedAgainInAnyLanguage) {
