@@ -104,6 +104,7 @@ void PageMainGame::ButtonMissionsClick() {
     CallByName(gameObject(), "MissionsController", "UpdateLanguage");
     missionsBox->SetActive(true);
     SetTriggerOn(missionsBox.Get(), "TriOpen");
+    CallByName(gameObject(), "MissionsController", "StartShowMessage", false);
 }
 
 void PageMainGame::ButtonChallengeClick() {
@@ -112,6 +113,7 @@ void PageMainGame::ButtonChallengeClick() {
     CallByName(gameObject(), "ChallengeController", "UpdateLanguage");
     challengeBox->SetActive(true);
     SetTriggerOn(challengeBox.Get(), "TriOpen");
+    CallByName(gameObject(), "ChallengeController", "StartShowMessage", false);
 }
 
 void PageMainGame::ButtonSettingClick() {

@@ -19,37 +19,47 @@ void RebuildBoostButtons() {
     if (page) page->type().Call(*page, "ReCreateButtonItemBuys");
 }
 
-// What a reward pays, after its rule; the totals are saved at once.
+// What a reward pays, after its rule and its cap (the pop-up shows that, not the amount offered);
+// the totals are saved at once.
 int Pay(int indexBonus, int valueBonus) {
     switch (indexBonus) {
         case 0: {
             // Coins come in whole hundreds, at least one.
             const int amount = std::max(100, static_cast<int>(RoundHalfEven(valueBonus / 100.0)) * 100);
+            const int before = Modules::totalCoin;
             Modules::totalCoin = SaturatingAdd(Modules::totalCoin, amount);
             Modules::SaveCoin();
-            return amount;
+            return Modules::totalCoin - before;
         }
-        case 1:
+        case 1: {
+            const int before = Modules::totalKey;
             Modules::totalKey = SaturatingAdd(Modules::totalKey, valueBonus);
             Modules::SaveKey();
-            return valueBonus;
-        case 2:
+            return Modules::totalKey - before;
+        }
+        case 2: {
+            const int before = Modules::totalSkis;
             Modules::totalSkis =
                 std::min(SaturatingAdd(Modules::totalSkis, valueBonus), Modules::maxHoverboard);
             Modules::SaveSkis();
-            return valueBonus;
-        case 3:
+            return Modules::totalSkis - before;
+        }
+        case 3: {
+            const int before = Modules::totalHeadStart;
             Modules::totalHeadStart =
                 std::min(SaturatingAdd(Modules::totalHeadStart, valueBonus), Modules::maxHeadstart);
             Modules::SaveHeadStart();
             RebuildBoostButtons();
-            return valueBonus;
-        case 4:
+            return Modules::totalHeadStart - before;
+        }
+        case 4: {
+            const int before = Modules::totalScoreBooster;
             Modules::totalScoreBooster =
                 std::min(SaturatingAdd(Modules::totalScoreBooster, valueBonus), Modules::maxScorebooster);
             Modules::SaveScoreBooster();
             RebuildBoostButtons();
-            return valueBonus;
+            return Modules::totalScoreBooster - before;
+        }
         default:
             return 0;
     }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "flow/PageMainGame.h"
+#include "missions/GoalProgress.h"
 #include "monetization/ADSController.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
@@ -93,6 +94,7 @@ void WireGame() {
     WireModel();
     WireRunEnd();
     WireAdverts();
+    goals::InstallHooks();
 }
 
 }  // namespace tb

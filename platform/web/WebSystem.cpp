@@ -26,6 +26,7 @@ struct WebSystem::Transfer {
     std::string body;
     size_t maxBytes = 0;
     bool overLimit = false;
+    bool logFailure = true;
     float timeoutSeconds = 0;
     char errorText[CURL_ERROR_SIZE] = {};
 };
@@ -149,6 +150,7 @@ WebRequestRef WebSystem::Start(Kind kind, const std::string& address, const std:
     t->request = request;
     t->method = postBody ? "POST" : "GET";
     t->timeoutSeconds = options.timeoutSeconds;
+    t->logFailure = options.logFailure;
     t->maxBytes = options.maxBytes ? options.maxBytes : (kind == Kind::picture ? kMaxPictureBytes : 0);
     t->easy = multi_ ? curl_easy_init() : nullptr;
     if (!t->easy) {
@@ -279,7 +281,7 @@ void WebSystem::Complete(Transfer& t, int curlResult) {
         decodes_.push_back(std::move(decode));
         return;
     }
-    if (!error.empty()) {
+    if (!error.empty() && t.logFailure) {
         Log::Error(std::string("web: ") + t.method + " " + t.request->safeAddress() + " failed: " + error);
     }
     std::string text = t.kind == Kind::text ? std::move(t.body) : std::string();

@@ -30,6 +30,9 @@ struct WebRequestOptions {
     float connectTimeoutSeconds = 10;
     size_t maxBytes = 0;  // largest accepted answer body; 0: pictures 2 MB, text without limit
     int maxRedirects = 5;
+    // false: the caller reports a failure itself, at the level it deserves (a fetch that is
+    // expected to fail while the game is offline is no error).
+    bool logFailure = true;
 };
 
 using WebFormFields = std::vector<std::pair<std::string, std::string>>;

@@ -121,6 +121,9 @@ std::vector<PickupCase> Pickups() {
     // Challenge letters: 2.0 tall and 0.5 deep.
     for (char l = 'A'; l <= 'Z'; ++l)
         c.push_back({std::string("letter") + l, {2.0f, 2.0f, 0.5f}, {0.8f, 2.0f, 0.5f}});
+    // Mission items: at least 1 across and 1.4 high, flat enough to read as a token.
+    for (int i = 0; i < 5; ++i)
+        c.push_back({"missionItem" + std::to_string(i), {2.0f, 2.0f, 1.6f}, {1.0f, 1.4f, 0.3f}});
     return c;
 }
 

@@ -250,6 +250,21 @@ TEST_F(WebSystemTest, LogLinesLeaveTheQueryOut) {
     EXPECT_EQ(SafeAddress("https://user:pw@host:8/a/b@c?key=1#top"), "https://host:8/a/b@c");
 }
 
+// A caller that reports its own failures gets the same error and writes the only line.
+TEST_F(WebSystemTest, ACallerMayTakeOverTheFailureLine) {
+    for (bool logFailure : {true, false}) {
+        SCOPED_TRACE(logFailure ? "logged" : "left to the caller");
+        WebRequestOptions options;
+        options.logFailure = logFailure;
+        const int errorsBefore = Log::ErrorCount();
+        auto request = web.Get(At("/missing"), options);
+        Wait(request);
+        EXPECT_FALSE(request->succeeded());
+        EXPECT_FALSE(request->error().empty());
+        EXPECT_EQ(Log::ErrorCount() - errorsBefore, logFailure ? 1 : 0);
+    }
+}
+
 TEST_F(WebSystemTest, AbortAndShutDownEndPendingRequestsOnce) {
     int calls = 0;
     auto aborted = web.Get(At("/slow"));

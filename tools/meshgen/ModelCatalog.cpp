@@ -57,6 +57,8 @@ std::vector<CatalogEntry> Build() {
         c.push_back({Numbered("building", i), [i] { return Building(i); }});
     for (int i = 0; i < kHeroCount; ++i) c.push_back({Numbered("hero", i), [i] { return Hero(i); }});
     for (char l = 'A'; l <= 'Z'; ++l) c.push_back({std::string("letter") + l, [l] { return Letter(l); }});
+    for (int i = 0; i < kMissionItemCount; ++i)
+        c.push_back({"missionItem" + std::to_string(i), [i] { return MissionItem(i); }});
     return c;
 }
 

@@ -50,6 +50,9 @@ Model Parasol();
 Model Hoverboard(int variant);
 constexpr int kHoverboardCount = 6;
 Model Letter(char letter);
+// The mission items, by their kind in the mission list (0 to kMissionItemCount - 1).
+constexpr int kMissionItemCount = 5;
+Model MissionItem(int kind);
 
 // Roadside buildings: the street front faces -x, at x = 0, so one stands at x = 10 as it is (turn it
 // half round for the left side).
