@@ -5,13 +5,14 @@
 # make asan   the tests under AddressSanitizer and UndefinedBehaviorSanitizer
 # make bench  the benchmarks (make bench-scores: the score server's load benchmark)
 # make format the sources in the house style (make format-check only reports)
+# make package  the Debian packages trundlebolt and trundlebolt-server into build/packages/
 
 JOBS ?= $(shell nproc)
 # Clones in other folders share the compiler cache.
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: all deps configure play serve test asan bench bench-scores clean format format-check
+.PHONY: all deps configure play serve test asan bench bench-scores clean format format-check package
 
 all: configure
 	cmake --build build -j $(JOBS)
@@ -43,6 +44,10 @@ bench: all
 
 bench-scores: all
 	bench/scores/run build
+
+package: all
+	cd build && cpack -G DEB
+	@ls build/packages/*.deb
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

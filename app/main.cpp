@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
+#include "app/InstallLayout.h"
 #include "app/Options.h"
 #include "app/Runtime.h"
 #include "app/wiring/WireGame.h"
@@ -24,10 +26,15 @@
 
 namespace {
 
+const tb::GameFolders& Folders() {
+    static const tb::GameFolders folders = tb::FindGameFolders();
+    return folders;
+}
+
 std::string FindAssets(const tb::Options& o) {
     if (!o.assetsDir.empty()) return o.assetsDir;
     if (const char* env = std::getenv("TRUNDLEBOLT_ASSETS"); env && *env) return env;
-    return TB_ASSETS_DIR;
+    return Folders().assets;
 }
 
 constexpr const char* kFirstScene = "Splash";
@@ -37,7 +44,7 @@ std::string IconFile(const std::string& name) {
     if (name.empty()) return "";
     std::error_code ec;
     const std::filesystem::path file =
-        std::filesystem::path(TB_GENERATED_ASSETS_DIR) / "textures" / (name + ".png");
+        std::filesystem::path(Folders().generated) / "textures" / (name + ".png");
     return std::filesystem::exists(file, ec) ? std::filesystem::absolute(file, ec).string() : "";
 }
 
@@ -105,11 +112,13 @@ int main(int argc, char** argv) {
     std::unique_ptr<tb::PreferenceStore> prefs = tb::StartUp::OpenPreferences(options.prefsDir);
     if (!prefs) return 1;
     tb::DesktopNotificationService* notifications = InstallNotifications(options);
+    std::optional<tb::LocalServers> localServers;
+    if (!options.headless) localServers.emplace(Folders(), options.prefsDir);
 
     // Declared first, so the window and its GL context outlive the engine's renderer.
     tb::Runtime runtime;
     tb::Engine engine(FindAssets(options));
-    engine.AddAssetRoot(TB_GENERATED_ASSETS_DIR);
+    engine.AddAssetRoot(Folders().generated);
     tb::WireGame();
     tb::StartUp::Prepare(engine);
     bool screenshots = !options.screenshotFile.empty();
