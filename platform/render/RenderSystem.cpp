@@ -83,6 +83,7 @@ void RenderSystem::Render() {
         if (WriteScreenshot(file)) Log::Info("screenshot written to " + file);
     }
     pendingScreenshots_.clear();
+    for (auto& reader : afterFrame_) reader();
     TextRasterizer::Instance().EndFrame();
     if (frame_ % 60 == 0) cache_->Sweep(frame_, kUnusedFrames);
 }

@@ -42,6 +42,9 @@ public:
     // Draws on top of every camera, in the order added (the interface layer plugs in here).
     using Overlay = std::function<void(InterfaceBatch&)>;
     void AddOverlay(Overlay overlay) { overlays_.push_back(std::move(overlay)); }
+    // Runs once the whole frame is drawn, with the frame still in the default framebuffer (readers
+    // of the picture: the run video).
+    void AddAfterFrame(std::function<void()> reader) { afterFrame_.push_back(std::move(reader)); }
 
     const RenderStats& stats() const { return stats_; }
     GpuCache& cache() { return *cache_; }
@@ -65,6 +68,7 @@ private:
     DrawList list_;
     RenderStats stats_;
     std::vector<Overlay> overlays_;
+    std::vector<std::function<void()>> afterFrame_;
     std::vector<std::string> pendingScreenshots_;
     int64_t frame_ = 0;
 };
