@@ -273,6 +273,9 @@ void DesktopRecordingService::OnFrameDrawn() {
                 if (framesDropped_++ == 0)
                     Log::Warning("Recording: the encoder is behind; frames are left out");
             } else {
+                // The read waits for the frame to be drawn, as showing it would: that wait is the
+                // frame's, not the recording's, so the cost is counted from its end.
+                glFinish();
                 const auto begin = std::chrono::steady_clock::now();
                 int w = 0, h = 0;
                 // The buffer is the main thread's until it is queued.
