@@ -132,6 +132,7 @@ VideoFormat DesktopRecordingService::FormatFor(int screenWidth, int screenHeight
     f.width = Even(w * scale);
     f.height = Even(h * scale);
     f.framesPerSecond = options.framesPerSecond;
+    f.encoder = options.encoder;
     return f;
 }
 
@@ -149,9 +150,9 @@ void DesktopRecordingService::Attach(Engine& engine, RenderSystem& renderer) {
         Log::Error("Recording: " + error + "; recording is off");
     } else {
         enabled_ = true;
-        Log::Info("Recording: ready, " + VideoFile::EncoderName() + " " + std::to_string(format_.width) +
-                  "x" + std::to_string(format_.height) + " at " + std::to_string(format_.framesPerSecond) +
-                  " fps into " + folder_);
+        Log::Info("Recording: ready, " + VideoFile::EncoderName(format_) + " " +
+                  std::to_string(format_.width) + "x" + std::to_string(format_.height) + " at " +
+                  std::to_string(format_.framesPerSecond) + " fps into " + folder_);
     }
     renderer.AddAfterFrame([this] { OnFrameDrawn(); });
     ReportReady(enabled_);

@@ -36,6 +36,7 @@ public:
         std::function<bool(const std::string& path)> open;
         int maxWidth = 360, maxHeight = 600;
         int framesPerSecond = 30;
+        std::string encoder;  // "" for the best H.264 encoder (VideoFormat)
         // Frames that may wait for the encoder at once.
         int queuedFrames = 8;
         // With every buffer queued, the frame waits for the encoder instead of being left out: for

@@ -35,8 +35,9 @@ void QuietLibraries() {
 
 // H.264 plays on every desktop, phone and browser; x264 is Debian's encoder for it. Whatever
 // other H.264 encoder the libraries have comes next.
-const AVCodec* FindEncoder() {
+const AVCodec* FindEncoder(const VideoFormat& format) {
     QuietLibraries();
+    if (!format.encoder.empty()) return avcodec_find_encoder_by_name(format.encoder.c_str());
     if (const AVCodec* x264 = avcodec_find_encoder_by_name("libx264")) return x264;
     return avcodec_find_encoder(AV_CODEC_ID_H264);
 }
@@ -137,15 +138,16 @@ struct VideoFile::State {
 VideoFile::VideoFile() = default;
 VideoFile::~VideoFile() = default;
 
-std::string VideoFile::EncoderName() {
-    const AVCodec* codec = FindEncoder();
+std::string VideoFile::EncoderName(const VideoFormat& format) {
+    const AVCodec* codec = FindEncoder(format);
     return codec ? codec->name : "";
 }
 
 bool VideoFile::CanEncode(const VideoFormat& format, std::string& error) {
-    const AVCodec* codec = FindEncoder();
+    const AVCodec* codec = FindEncoder(format);
     if (!codec) {
-        error = "these FFmpeg libraries have no H.264 encoder";
+        error = format.encoder.empty() ? "these FFmpeg libraries have no H.264 encoder"
+                                       : "these FFmpeg libraries have no encoder named " + format.encoder;
         return false;
     }
     return OpenEncoder(codec, format, true, error) != nullptr;
@@ -159,9 +161,9 @@ bool VideoFile::Open(const std::string& path, const VideoFormat& format, std::st
     State& s = *s_;
     s.format = format;
     s.path = path;
-    const AVCodec* codec = FindEncoder();
+    const AVCodec* codec = FindEncoder(format);
     if (!codec) {
-        error = "these FFmpeg libraries have no H.264 encoder";
+        error = "these FFmpeg libraries have no encoder for the video";
         s_.reset();
         return false;
     }

@@ -15,6 +15,8 @@ using VideoMetadata = std::map<std::string, std::string>;
 struct VideoFormat {
     int width = 360, height = 600;  // even, as 4:2:0 needs
     int framesPerSecond = 30;
+    // An encoder by its FFmpeg name; "" for the best H.264 one these libraries have.
+    std::string encoder;
 };
 
 class VideoFile {
@@ -26,8 +28,8 @@ public:
 
     // Whether this machine's libraries can encode `format`: the encoder is found and opens.
     static bool CanEncode(const VideoFormat& format, std::string& error);
-    // The encoder's name ("libx264"), for the log.
-    static std::string EncoderName();
+    // The name of the encoder `format` gets ("libx264"), "" when there is none.
+    static std::string EncoderName(const VideoFormat& format);
 
     bool Open(const std::string& path, const VideoFormat& format, std::string& error);
     bool isOpen() const;

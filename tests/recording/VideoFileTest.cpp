@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,6 @@ protected:
     static void TearDownTestSuite() { window.reset(); }
 
     void SetUp() override {
-        TB_NEEDS_ENCODER();
         Log::SetQuiet(true);
         engine = std::make_unique<Engine>(TB_ASSETS_DIR);
         window->DrawableSize(engine->screen.width, engine->screen.height);
@@ -59,8 +59,11 @@ protected:
         ASSERT_TRUE(engine->LoadSceneFromJson("Test", Json::parse(R"({"objects": [
             {"name": "Cam", "components": [{"type": "Camera", "clearFlags": "solidColor",
                                             "backgroundColor": "#3080c0"}]}]})")));
+    }
+    void MakeService(const std::string& encoder = "") {
         DesktopRecordingService::Options o;
         o.folder = dir / "videos";
+        o.encoder = encoder;
         // These frames come faster than real time; the video is to hold every one.
         o.keepEveryFrame = true;
         o.open = [this](const std::string& path) {
@@ -93,6 +96,8 @@ protected:
 std::unique_ptr<Window> DesktopRecordingTest::window;
 
 TEST_F(DesktopRecordingTest, APausedStretchIsLeftOutAndMetadataReachesTheFileBeforeAndAfterItEnds) {
+    TB_NEEDS_ENCODER();
+    MakeService();
     ASSERT_TRUE(ready);
     EXPECT_EQ(service->format().width, 360);
     EXPECT_EQ(service->format().height, 600);
@@ -130,6 +135,8 @@ TEST_F(DesktopRecordingTest, APausedStretchIsLeftOutAndMetadataReachesTheFileBef
 }
 
 TEST_F(DesktopRecordingTest, AThumbnailShowsTheScreenAndPlayingAndSharingOpenTheFileAndItsFolder) {
+    TB_NEEDS_ENCODER();
+    MakeService();
     auto texture = std::make_shared<Texture>(2, 2);
     service->SetThumbnailTexture(texture);
     service->PlayLastRecording();  // nothing recorded yet: nothing to open
@@ -157,6 +164,31 @@ TEST_F(DesktopRecordingTest, AThumbnailShowsTheScreenAndPlayingAndSharingOpenThe
     const std::vector<std::string> expected = {fs::path(service->currentFile()).parent_path().string(),
                                                service->currentFile()};
     EXPECT_EQ(opened, expected);
+}
+
+// As on a machine whose libraries lack the encoder: not ready, and nothing is written or opened.
+TEST_F(DesktopRecordingTest, WithoutItsEncoderTheServiceSaysItIsNotReadyAndDoesNothing) {
+    ready = true;
+    MakeService("no-such-encoder");
+    EXPECT_FALSE(ready);
+    EXPECT_EQ(service->ready(), std::optional<bool>(false));
+    service->StartRecording();
+    EXPECT_FALSE(service->IsRecording());
+    Seconds(0.5);
+    service->PauseRecording();
+    service->ResumeRecording();
+    EXPECT_FALSE(service->IsRecording() || service->IsPaused());
+    service->TakeThumbnail();
+    service->SetMetadata("name", "Trundlebolt");
+    service->StopRecording();
+    service->ShowShareDialog();
+    service->PlayLastRecording();
+    service->WaitForWorker();
+    EXPECT_EQ(service->framesRead(), 0);
+    EXPECT_TRUE(Files(dir / "videos", ".mp4").empty());
+    EXPECT_TRUE(Files(dir / "videos", ".png").empty());
+    std::lock_guard lock(openedMutex);
+    EXPECT_TRUE(opened.empty());
 }
 
 TEST(VideoFormatTest, TheVideoIsTheScreenScaledDownToFitWithEvenSides) {
