@@ -147,7 +147,7 @@ void DesktopRecordingService::Attach(Engine& engine, RenderSystem& renderer) {
         Log::Error("Recording: cannot create the videos folder " + folder_ + ": " + ec.message() +
                    "; recording is off");
     } else if (!VideoFile::CanEncode(format_, error)) {
-        Log::Error("Recording: " + error + "; recording is off");
+        Log::Warning("Recording: " + error + "; recording is off");
     } else {
         enabled_ = true;
         Log::Info("Recording: ready, " + VideoFile::EncoderName(format_) + " " +

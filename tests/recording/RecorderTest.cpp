@@ -2,6 +2,7 @@
 // double: nothing happens until the service says it is ready, the record button follows only what
 // the service did, and the share-video buttons follow whether a recorded video waits to be shared.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,15 +57,18 @@ TEST_F(RecorderTest, AServiceThatIsNeverReadyLeavesEveryOperationFalseAndTheServ
     LoadGame();
     struct Op {
         const char* name;
-        bool (Recorder::*call)();
+        std::function<bool(Recorder&)> call;
     };
-    const Op ops[] = {{"StartRecord", &Recorder::StartRecord},   {"PauseRecord", &Recorder::PauseRecord},
-                      {"ResumeRecord", &Recorder::ResumeRecord}, {"StopRecord", &Recorder::StopRecord},
-                      {"ShareRecord", &Recorder::ShareRecord},   {"TakeThumbnail", &Recorder::TakeThumbnail},
-                      {"PlayRecord", &Recorder::PlayRecord}};
+    const Op ops[] = {{"StartRecord", [](Recorder& r) { return r.StartRecord(); }},
+                      {"PauseRecord", [](Recorder& r) { return r.PauseRecord(); }},
+                      {"ResumeRecord", [](Recorder& r) { return r.ResumeRecord(); }},
+                      {"StopRecord", [](Recorder& r) { return r.StopRecord(); }},
+                      {"ShareRecord", [](Recorder& r) { return r.ShareRecord(); }},
+                      {"TakeThumbnail", [](Recorder& r) { return r.TakeThumbnail(); }},
+                      {"PlayRecord", [](Recorder& r) { return r.PlayRecord(); }}};
     for (const Op& op : ops) {
         SCOPED_TRACE(op.name);
-        EXPECT_FALSE((recorder->*op.call)());
+        EXPECT_FALSE(op.call(*recorder));
     }
     recorder->SetThumbnail(std::make_shared<Texture>(4, 4));
     EXPECT_FALSE(recorder->isAvailableVideo);
@@ -94,23 +98,23 @@ TEST_F(RecorderTest, AReadyServiceAnswersEachOperationByItsRecordingState) {
     ASSERT_TRUE(recorder->isEnable);
     struct Step {
         const char* name;
-        bool (Recorder::*call)();
+        std::function<bool(Recorder&)> call;
         bool result;
         State after;
     };
     const Step steps[] = {
-        {"Start", &Recorder::StartRecord, true, State::recording},
-        {"Pause", &Recorder::PauseRecord, true, State::paused},
-        {"Pause while paused", &Recorder::PauseRecord, false, State::paused},
-        {"Resume", &Recorder::ResumeRecord, true, State::recording},
-        {"Resume while recording", &Recorder::ResumeRecord, false, State::recording},
-        {"Stop", &Recorder::StopRecord, true, State::idle},
-        {"Stop while stopped", &Recorder::StopRecord, false, State::idle},
+        {"Start", [](Recorder& r) { return r.StartRecord(); }, true, State::recording},
+        {"Pause", [](Recorder& r) { return r.PauseRecord(); }, true, State::paused},
+        {"Pause while paused", [](Recorder& r) { return r.PauseRecord(); }, false, State::paused},
+        {"Resume", [](Recorder& r) { return r.ResumeRecord(); }, true, State::recording},
+        {"Resume while recording", [](Recorder& r) { return r.ResumeRecord(); }, false, State::recording},
+        {"Stop", [](Recorder& r) { return r.StopRecord(); }, true, State::idle},
+        {"Stop while stopped", [](Recorder& r) { return r.StopRecord(); }, false, State::idle},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
         const size_t callsBefore = service->calls().size();
-        EXPECT_EQ((recorder->*s.call)(), s.result);
+        EXPECT_EQ(s.call(*recorder), s.result);
         EXPECT_EQ(service->state(), s.after);
         // A refusal reaches nothing; a success is one call of the service.
         EXPECT_EQ(service->calls().size(), callsBefore + (s.result ? 1 : 0));
