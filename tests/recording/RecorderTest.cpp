@@ -89,6 +89,11 @@ TEST_F(RecorderTest, AServiceThatIsNeverReadyLeavesEveryOperationFalseAndTheServ
     page->ButtonPauseGameClick();
     Frames(2);
     EXPECT_FALSE(Interactable("MainGame/Canvas/MesPauseGame/Card/ButShareVideo"));
+    // And the save-me offer's, after a crash.
+    Modules::statusGame = StatusGame::over;
+    Hero()->ShowBoxSaveMe();
+    Frames(2);
+    EXPECT_FALSE(Interactable("MainGame/Canvas/MesSaveMeBox/ButShareVideo"));
     EXPECT_TRUE(service->calls().empty()) << service->calls().front();
 }
 
@@ -233,6 +238,20 @@ TEST_F(RecorderTest, TheRecordButtonFollowsWhatTheServiceDidAndTheShareButtonsFo
     EXPECT_EQ(service->calls().back(), "ShowShareDialog");
     EXPECT_EQ(page->statusRecord, 0);
     EXPECT_EQ(RecordIcon(), stop);
+
+    // A crash ends a recorded run's video, and the save-me offer can share it.
+    ASSERT_TRUE(UISystem::Of(engine)->Click("ButtonHome"));
+    Frames(1);
+    ClickRecord();
+    Frames(1);
+    StartRun();
+    ASSERT_EQ(service->state(), State::recording);
+    Modules::statusGame = StatusGame::over;
+    Hero()->ShowBoxSaveMe();
+    Frames(2);
+    EXPECT_EQ(service->state(), State::idle);
+    EXPECT_EQ(page->statusRecord, 0);
+    EXPECT_TRUE(Interactable("MainGame/Canvas/MesSaveMeBox/ButShareVideo"));
 }
 
 }  // namespace
