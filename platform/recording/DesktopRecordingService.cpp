@@ -29,6 +29,12 @@ namespace {
 
 // Runs `xdg-open path` without a shell, so nothing in the path is read as a command.
 bool OpenWithDesktop(const std::string& path) {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!(x11 && *x11) && !(wayland && *wayland)) {
+        Log::Info("Recording: no desktop to open " + path + " on");
+        return false;
+    }
     const char* argv[] = {"xdg-open", path.c_str(), nullptr};
     pid_t pid = 0;
     if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
@@ -87,6 +93,9 @@ struct DesktopRecordingService::Result {
 DesktopRecordingService::DesktopRecordingService(Options options) : options_(std::move(options)) {
     folder_ =
         options_.folder.empty() ? (fs::path(UserVideosFolder()) / "Trundlebolt").string() : options_.folder;
+    // The desktop's opener runs in a folder of its own choosing.
+    std::error_code ec;
+    folder_ = fs::absolute(folder_, ec).lexically_normal().string();
     if (!options_.open) options_.open = OpenWithDesktop;
     const int count = std::max(2, options_.queuedFrames);
     buffers_.resize(static_cast<size_t>(count));
