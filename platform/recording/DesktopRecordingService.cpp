@@ -1,6 +1,5 @@
 #include "platform/recording/DesktopRecordingService.h"
 
-#include <epoxy/gl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -250,14 +249,8 @@ void DesktopRecordingService::ShowShareDialog() {
     Post(Job{Job::OpenPath{fs::path(currentFile_).parent_path().string()}});
 }
 
-bool DesktopRecordingService::ReadFrame(std::vector<uint8_t>& into, int& width, int& height) {
-    width = std::max(engine_->screen.width, 1);
-    height = std::max(engine_->screen.height, 1);
-    into.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, into.data());
-    return glGetError() == GL_NO_ERROR;
+void DesktopRecordingService::ReadFrame(std::vector<uint8_t>& into, int& width, int& height) {
+    renderer_->ReadScreenInto(into, width, height);
 }
 
 void DesktopRecordingService::OnFrameDrawn() {
@@ -285,7 +278,7 @@ void DesktopRecordingService::OnFrameDrawn() {
             } else {
                 // The read waits for the frame to be drawn, as showing it would: that wait is the
                 // frame's, not the recording's, so the cost is counted from its end.
-                glFinish();
+                renderer_->FinishDrawing();
                 const auto begin = std::chrono::steady_clock::now();
                 int w = 0, h = 0;
                 // The buffer is the main thread's until it is queued.

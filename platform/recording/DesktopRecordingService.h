@@ -94,7 +94,7 @@ private:
     void Post(Job job);
     void Work();
     void Run(Job& job);
-    bool ReadFrame(std::vector<uint8_t>& into, int& width, int& height);
+    void ReadFrame(std::vector<uint8_t>& into, int& width, int& height);
     void FinishCurrent();
     std::string NewFilePath() const;
 

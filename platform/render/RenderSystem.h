@@ -37,6 +37,11 @@ public:
     void RequestScreenshot(std::string file);
     // The screen as last drawn, rows from the bottom up.
     std::vector<uint8_t> ReadScreen(int& width, int& height) const;
+    // The same into a buffer kept by the caller, alpha as the window has it (frames read again and
+    // again: the run video).
+    void ReadScreenInto(std::vector<uint8_t>& px, int& width, int& height) const;
+    // Waits until everything drawn so far is on the screen.
+    void FinishDrawing() const;
     bool WriteScreenshot(const std::string& file) const;
 
     // Draws on top of every camera, in the order added (the interface layer plugs in here).
