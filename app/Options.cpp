@@ -61,6 +61,8 @@ const char* UsageText() {
            "  --autoplay-runs N   stop once the autopilot has played N runs\n"
            "  --show-reminder ID  show pending reminder ID of the --prefs folder as a desktop notification\n"
            "                      and exit (what the user timer that a closed game leaves behind runs)\n"
+           "  --videos DIR        where run videos go (default: the XDG videos folder, Trundlebolt); with\n"
+           "                      --headless, recording is on only with this option (drawn offscreen)\n"
            "  --help              show this text\n"
            "\n"
            "Without --seconds or --frames, a headless run ends at the script's quit command, one second\n"
@@ -149,6 +151,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             if (!value(o.assetsDir)) return std::nullopt;
         } else if (a == "--log") {
             if (!value(o.logFile)) return std::nullopt;
+        } else if (a == "--videos") {
+            if (!value(o.videosDir)) return std::nullopt;
         } else if (a == "--script") {
             if (!value(o.scriptFile)) return std::nullopt;
         } else if (a == "--dump-state") {

@@ -25,6 +25,7 @@ struct Options {
     std::optional<float> autoplaySkill;  // 0..1; empty: the autopilot's default
     int autoplayRuns = 0;                // > 0: stop once the autopilot has played this many runs
     std::optional<int> showReminder;     // only show this pending reminder of --prefs and exit
+    std::string videosDir;               // run videos; empty: the player's videos folder (windowed only)
 };
 
 // A headless autoplay run without --seconds, --frames or --autoplay-runs stops after this much

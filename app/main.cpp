@@ -19,6 +19,7 @@
 #include "platform/device/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/notifications/DesktopNotificationService.h"
+#include "platform/recording/DesktopRecordingService.h"
 #include "platform/render/InterfaceRenderer.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/UISystem.h"
@@ -68,6 +69,28 @@ tb::DesktopNotificationService* InstallNotifications(const tb::Options& options)
     auto service = std::make_unique<tb::DesktopNotificationService>(std::move(o));
     tb::DesktopNotificationService* desktop = service.get();
     tb::Notifications::Install(std::move(service));
+    return desktop;
+}
+
+// Run videos from what the renderer draws. A headless run records only into a folder it is given,
+// and opens nothing on a desktop.
+tb::DesktopRecordingService* InstallRecording(const tb::Options& options, tb::Engine& engine,
+                                              tb::RenderSystem* renderer) {
+    if (!renderer) return nullptr;
+    tb::DesktopRecordingService::Options o;
+    o.folder = options.videosDir;
+    if (options.headless) {
+        o.open = [](const std::string& path) {
+            tb::Log::Info("Recording: (headless, not opened) " + path);
+            return true;
+        };
+        // Headless frames run faster than real time: the video keeps them all.
+        o.keepEveryFrame = true;
+    }
+    auto service = std::make_unique<tb::DesktopRecordingService>(std::move(o));
+    tb::DesktopRecordingService* desktop = service.get();
+    desktop->Attach(engine, *renderer);
+    tb::Recording::Install(std::move(service));
     return desktop;
 }
 
@@ -121,7 +144,7 @@ int main(int argc, char** argv) {
     engine.AddAssetRoot(Folders().generated);
     tb::WireGame();
     tb::StartUp::Prepare(engine);
-    bool screenshots = !options.screenshotFile.empty();
+    bool screenshots = !options.screenshotFile.empty() || !options.videosDir.empty();
     if (script) {
         for (const auto& c : script->commands) screenshots = screenshots || c.verb == "screenshot";
     }
@@ -134,6 +157,9 @@ int main(int argc, char** argv) {
     // The interface before any scene, so its event system updates first; drawn when there is a renderer.
     tb::UISystem::Install(engine);
     if (tb::RenderSystem* renderer = runtime.renderer()) tb::InterfaceRenderer::Install(engine, *renderer);
+    tb::DesktopRecordingService* recording = !options.headless || !options.videosDir.empty()
+                                                 ? InstallRecording(options, engine, runtime.renderer())
+                                                 : nullptr;
 
     bool quit = false;
     tb::ScriptPlayer* player = nullptr;
@@ -189,5 +215,8 @@ int main(int argc, char** argv) {
     // Every value is flushed as it is saved; this only makes the end of the game certain of it.
     if (!prefs->Flush()) status = 1;
     notifications->Close();
+    // A video under way is finished, so that it plays; the service goes before the renderer it reads.
+    if (recording) recording->Close();
+    tb::Recording::Install(nullptr);
     return status;
 }

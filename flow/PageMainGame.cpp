@@ -339,7 +339,8 @@ void PageMainGame::Describe(TypeDescriber<PageMainGame>& d) {
     d.Operation("UpdateKeys", &P::UpdateKeys).Operation("UpdateNeedKeys", &P::UpdateNeedKeys);
     d.Operation("ChangeAllLanguage", &P::ChangeAllLanguage);
     d.Operation("ButtonRecord", &P::ButtonRecord).Operation("ButtonStopRecord", &P::ButtonStopRecord);
-    d.Operation("ButtonUploadVideo", &P::ButtonUploadVideo);
+    d.Operation("ButtonUploadVideo", &P::ButtonUploadVideo)
+        .Operation("ButtonShareVideoClick", &P::ButtonShareVideoClick);
     d.Operation("HideCarPolice", &P::HideCarPolice).Operation("CheckAvatarEnemy", &P::CheckAvatarEnemy);
     d.Operation("UpdateAvatarEnemy", &P::UpdateAvatarEnemy)
         .Operation("AudoHideChallenge", &P::AudoHideChallenge);

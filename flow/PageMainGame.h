@@ -165,6 +165,8 @@ public:
     void ButtonRecord();
     void ButtonStopRecord();
     void ButtonUploadVideo(GameObject* button);
+    // The menu's share-video button: ButtonUploadVideo of butShareVideo.
+    void ButtonShareVideoClick();
 
     // ---- Scheduled by name
     void HideCarPolice();

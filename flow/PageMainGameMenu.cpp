@@ -255,6 +255,7 @@ void PageMainGame::ChangeAllLanguage() {
 }
 
 void PageMainGame::ButtonRecord() {
+    PlayButtonSound();
     auto tint = [this](const Color& color) {
         if (imgRecordIcon) imgRecordIcon->color = color;
     };
@@ -262,6 +263,8 @@ void PageMainGame::ButtonRecord() {
         if (hooks().startRecording && hooks().startRecording()) {
             statusRecord = 1;
             tint(colorRecordStart);
+            // The menu's share button was set at the last reset, before there was this video.
+            Modules::SetStatusButShareVideo(butShareVideo.Get());
         }
     } else if (statusRecord == 1) {
         if (hooks().pauseRecording && hooks().pauseRecording()) {
@@ -279,6 +282,11 @@ void PageMainGame::ButtonStopRecord() {
         statusRecord = 0;
         if (imgRecordIcon) imgRecordIcon->color = colorRecordStop;
     }
+}
+
+void PageMainGame::ButtonShareVideoClick() {
+    PlayButtonSound();
+    ButtonUploadVideo(butShareVideo.Get());
 }
 
 void PageMainGame::ButtonUploadVideo(GameObject* button) {

@@ -11,6 +11,7 @@
 #include "run/BarrierInformation.h"
 #include "run/HeroController.h"
 #include "run/TerrainController.h"
+#include "social/Recorder.h"
 #include "state/GameHooks.h"
 #include "state/Modules.h"
 #include "text/LanguageChoice.h"
@@ -87,6 +88,20 @@ void WireAdverts() {
     };
 }
 
+// The main page's record, stop and share buttons and the share-video buttons' look; without a
+// recorder in the scene they answer as a service that is not ready.
+void WireRecorder() {
+    PageMainGameHooks& page = PageMainGame::hooks();
+    page.startRecording = [] { return Recorder::Instance && Recorder::Instance->StartRecord(); };
+    page.pauseRecording = [] { return Recorder::Instance && Recorder::Instance->PauseRecord(); };
+    page.resumeRecording = [] { return Recorder::Instance && Recorder::Instance->ResumeRecord(); };
+    page.stopRecording = [] { return Recorder::Instance && Recorder::Instance->StopRecord(); };
+    page.shareVideo = [] { return Recorder::Instance && Recorder::Instance->ShareRecord(); };
+    Modules::hooks().videoAvailable = [] {
+        return Recorder::Instance && Recorder::Instance->isAvailableVideo;
+    };
+}
+
 }  // namespace
 
 void WireGame() {
@@ -95,6 +110,7 @@ void WireGame() {
     WireRunEnd();
     WireAdverts();
     goals::InstallHooks();
+    WireRecorder();
 }
 
 }  // namespace tb

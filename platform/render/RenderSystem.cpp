@@ -83,6 +83,7 @@ void RenderSystem::Render() {
         if (WriteScreenshot(file)) Log::Info("screenshot written to " + file);
     }
     pendingScreenshots_.clear();
+    for (auto& reader : afterFrame_) reader();
     TextRasterizer::Instance().EndFrame();
     if (frame_ % 60 == 0) cache_->Sweep(frame_, kUnusedFrames);
 }
@@ -285,13 +286,20 @@ void RenderSystem::DrawBatches(const CameraView& view) {
     glDepthMask(GL_TRUE);
 }
 
-std::vector<uint8_t> RenderSystem::ReadScreen(int& width, int& height) const {
+void RenderSystem::ReadScreenInto(std::vector<uint8_t>& px, int& width, int& height) const {
     width = std::max(engine_.screen.width, 1);
     height = std::max(engine_.screen.height, 1);
-    std::vector<uint8_t> px(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    px.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+}
+
+void RenderSystem::FinishDrawing() const { glFinish(); }
+
+std::vector<uint8_t> RenderSystem::ReadScreen(int& width, int& height) const {
+    std::vector<uint8_t> px;
+    ReadScreenInto(px, width, height);
     // The window's alpha is meaningless for a picture: keep it opaque.
     for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
     return px;

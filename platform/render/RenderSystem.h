@@ -37,11 +37,19 @@ public:
     void RequestScreenshot(std::string file);
     // The screen as last drawn, rows from the bottom up.
     std::vector<uint8_t> ReadScreen(int& width, int& height) const;
+    // The same into a buffer kept by the caller, alpha as the window has it (frames read again and
+    // again: the run video).
+    void ReadScreenInto(std::vector<uint8_t>& px, int& width, int& height) const;
+    // Waits until everything drawn so far is on the screen.
+    void FinishDrawing() const;
     bool WriteScreenshot(const std::string& file) const;
 
     // Draws on top of every camera, in the order added (the interface layer plugs in here).
     using Overlay = std::function<void(InterfaceBatch&)>;
     void AddOverlay(Overlay overlay) { overlays_.push_back(std::move(overlay)); }
+    // Runs once the whole frame is drawn, with the frame still in the default framebuffer (readers
+    // of the picture: the run video).
+    void AddAfterFrame(std::function<void()> reader) { afterFrame_.push_back(std::move(reader)); }
 
     const RenderStats& stats() const { return stats_; }
     GpuCache& cache() { return *cache_; }
@@ -65,6 +73,7 @@ private:
     DrawList list_;
     RenderStats stats_;
     std::vector<Overlay> overlays_;
+    std::vector<std::function<void()>> afterFrame_;
     std::vector<std::string> pendingScreenshots_;
     int64_t frame_ = 0;
 };

@@ -44,6 +44,7 @@ TEST(OptionsTest, BadValuesAreRefusedWithALineNamingTheOption) {
         {{"--prefs", "--headless"}, "--prefs"},
         {{"--script", "--autoplay"}, "--script"},
         {{"--prefs"}, "--prefs"},
+        {{"--videos", "--headless"}, "--videos"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -57,7 +58,7 @@ TEST(OptionsTest, BadValuesAreRefusedWithALineNamingTheOption) {
 TEST(OptionsTest, GoodValuesReadAsTyped) {
     std::string error;
     auto o = Parse({"--seconds", "2.5", "--frames", "600000000", "--seed", "4294967295", "--prefs", "./--odd",
-                    "--autoplay-skill", "0.25"},
+                    "--autoplay-skill", "0.25", "--videos", "clips"},
                    error);
     ASSERT_TRUE(o) << error;
     EXPECT_DOUBLE_EQ(*o->seconds, 2.5);
@@ -66,6 +67,7 @@ TEST(OptionsTest, GoodValuesReadAsTyped) {
     EXPECT_TRUE(o->seedGiven);
     EXPECT_EQ(o->prefsDir, "./--odd");
     EXPECT_FLOAT_EQ(*o->autoplaySkill, 0.25f);
+    EXPECT_EQ(o->videosDir, "clips");
 
     auto zero = Parse({"--seconds", "0", "--frames", "0"}, error);
     ASSERT_TRUE(zero) << error;

@@ -69,7 +69,7 @@ TEST_F(EngineTest, ScriptedSwipeArrivesAsOneTouchMovingAcrossTheScreen) {
 }
 
 TEST_F(EngineTest, StateDumpNamesActivePagesAndDialogsAndAddsSections) {
-    LoadScene(R"({"objects": [{"name": "Root", "components": [{"type": "Recorder"}]}]})");
+    LoadScene(R"({"objects": [{"name": "Root", "components": [{"type": "HookProbe"}]}]})");
     engine.AddDumpSection("extra", [] { return Json{{"n", 1}}; });
     Frames(3);
     Json d = DumpState(engine);
@@ -78,7 +78,7 @@ TEST_F(EngineTest, StateDumpNamesActivePagesAndDialogsAndAddsSections) {
     EXPECT_TRUE(d["active"].is_array());
     EXPECT_EQ(d["extra"]["n"], 1);
     Json o = DumpObject(*engine.Find("Root"), false);
-    EXPECT_EQ(o["components"]["Recorder"]["label"], "x");
+    EXPECT_EQ(o["components"]["HookProbe"]["label"], "x");
 }
 
 std::string ReadFile(const std::string& path) {

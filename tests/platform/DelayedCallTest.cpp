@@ -10,10 +10,10 @@ namespace {
 class DelayedCallTest : public EngineTest {
 protected:
     void SetUp() override {
-        LoadScene(R"({"objects": [{"name": "A", "components": [{"type": "Recorder"}]}]})");
-        rec = engine.Find("A")->GetComponent<Recorder>();
+        LoadScene(R"({"objects": [{"name": "A", "components": [{"type": "HookProbe"}]}]})");
+        rec = engine.Find("A")->GetComponent<HookProbe>();
     }
-    Recorder* rec = nullptr;
+    HookProbe* rec = nullptr;
 };
 
 TEST_F(DelayedCallTest, OnceAfterItsDelayAndTwiceWhenScheduledTwice) {
@@ -68,7 +68,7 @@ TEST_F(DelayedCallTest, KeepFiringWhileInactiveAndDieWithTheComponent) {
     engine.Find("A")->SetActive(false);
     Frames(31);
     EXPECT_EQ(rec->ticks, 5);
-    Handle<Recorder> h = rec;
+    Handle<HookProbe> h = rec;
     engine.DestroyImmediate(engine.Find("A", true));
     EXPECT_FALSE(h);
     Frames(30);  // nothing left to call; must not touch freed memory
@@ -80,7 +80,7 @@ TEST_F(DelayedCallTest, UnknownOperationIsWarnedOnceWhereItIsScheduledNotFatal) 
     int before = Log::ErrorCount();
     rec->Invoke("NoSuchOperation", 0);
     EXPECT_EQ(Log::LastLine(),
-              "Recorder has no operation 'NoSuchOperation' (Invoke on A); calls by this name do nothing");
+              "HookProbe has no operation 'NoSuchOperation' (Invoke on A); calls by this name do nothing");
     Log::Info("after the first");
     rec->Invoke("NoSuchOperation", 0);
     Frames(1);  // both fall due and do nothing, quietly

@@ -8,5 +8,5 @@ std::vector<std::string>& HookLog() {
 }  // namespace tb::testing
 
 namespace tb::testing {
-TB_COMPONENT(Recorder)
+TB_COMPONENT(HookProbe)
 }

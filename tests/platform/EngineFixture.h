@@ -15,12 +15,12 @@ namespace tb::testing {
 // Every hook appends "<object>.<Hook>" here.
 std::vector<std::string>& HookLog();
 
-class Recorder : public Component {
+class HookProbe : public Component {
 public:
     int fired = 0;
     int ticks = 0;
     Handle<GameObject> other;
-    Handle<Recorder> peer;
+    Handle<HookProbe> peer;
     std::string label = "x";
 
     void Awake() override { Note("Awake"); }
@@ -34,9 +34,9 @@ public:
     void Fire() { ++fired; }
     void Tick() { ++ticks; }
 
-    static void Describe(TypeDescriber<Recorder>& d) {
-        d.Field("other", &Recorder::other).Field("peer", &Recorder::peer).Field("label", &Recorder::label);
-        d.Operation("Fire", &Recorder::Fire).Operation("Tick", &Recorder::Tick);
+    static void Describe(TypeDescriber<HookProbe>& d) {
+        d.Field("other", &HookProbe::other).Field("peer", &HookProbe::peer).Field("label", &HookProbe::label);
+        d.Operation("Fire", &HookProbe::Fire).Operation("Tick", &HookProbe::Tick);
     }
 
 private:

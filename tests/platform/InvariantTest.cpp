@@ -71,7 +71,7 @@ protected:
 
 TEST_F(LoggedRules, CallsOffTheMainThreadAreRefusedAndEachPlaceLogsOnce) {
     GameObject* original = engine.CreateObject("Original");
-    Recorder* rec = original->AddComponent<Recorder>();
+    HookProbe* rec = original->AddComponent<HookProbe>();
     Frames(1);
     struct Case {
         const char* call;
@@ -85,12 +85,12 @@ TEST_F(LoggedRules, CallsOffTheMainThreadAreRefusedAndEachPlaceLogsOnce) {
              engine.Destroy(original);
              return !original->isDestroying();
          }},
-        {"Invoke(\"Fire\") on Recorder",
+        {"Invoke(\"Fire\") on HookProbe",
          [&] {
              rec->Invoke("Fire", 0);
              return !rec->IsInvoking("Fire");
          }},
-        {"StartRoutine on Recorder on Original", [&] { return rec->StartRoutine(OneFrame()) == 0; }},
+        {"StartRoutine on HookProbe on Original", [&] { return rec->StartRoutine(OneFrame()) == 0; }},
         {"LoadScene(\"Menu\")",
          [&] {
              engine.LoadScene("Menu");

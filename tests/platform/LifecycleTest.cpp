@@ -9,9 +9,9 @@ using ::testing::ElementsAre;
 
 TEST_F(EngineTest, EveryObjectOfASceneWakesBeforeAnyStarts) {
     LoadScene(R"({"objects": [
-        {"name": "A", "components": [{"type": "Recorder"}]},
-        {"name": "B", "components": [{"type": "Recorder"}], "children": [
-            {"name": "C", "components": [{"type": "Recorder"}]}]}]})");
+        {"name": "A", "components": [{"type": "HookProbe"}]},
+        {"name": "B", "components": [{"type": "HookProbe"}], "children": [
+            {"name": "C", "components": [{"type": "HookProbe"}]}]}]})");
     EXPECT_THAT(TakeLog(),
                 ElementsAre("A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "C.Awake", "C.OnEnable"));
     Frames(1);
@@ -27,7 +27,7 @@ TEST_F(EngineTest, EveryObjectOfASceneWakesBeforeAnyStarts) {
 TEST_F(EngineTest, ComponentAddedDuringPlayStartsBeforeItsFirstUpdate) {
     LoadScene(R"({"objects": [{"name": "A"}]})");
     Frames(1);
-    engine.Find("A")->AddComponent<Recorder>();
+    engine.Find("A")->AddComponent<HookProbe>();
     EXPECT_THAT(TakeLog(), ElementsAre("A.Awake", "A.OnEnable"));
     Frames(2);  // the second frame has the first fixed step
     auto log = TakeLog();
@@ -38,7 +38,7 @@ TEST_F(EngineTest, ComponentAddedDuringPlayStartsBeforeItsFirstUpdate) {
 
 TEST_F(EngineTest, InactiveObjectGetsNoHooksUntilActivated) {
     LoadScene(R"({"objects": [{"name": "P", "active": false, "children": [
-        {"name": "Q", "components": [{"type": "Recorder"}]}]}]})");
+        {"name": "Q", "components": [{"type": "HookProbe"}]}]}]})");
     Frames(3);
     EXPECT_TRUE(TakeLog().empty());
 
@@ -62,10 +62,10 @@ TEST_F(EngineTest, InactiveObjectGetsNoHooksUntilActivated) {
 }
 
 TEST_F(EngineTest, DisabledComponentWakesButDoesNotStartOrUpdate) {
-    LoadScene(R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "enabled": false}]}]})");
+    LoadScene(R"({"objects": [{"name": "A", "components": [{"type": "HookProbe", "enabled": false}]}]})");
     Frames(2);
     EXPECT_THAT(TakeLog(), ElementsAre("A.Awake"));
-    engine.Find("A")->GetComponent<Recorder>()->SetEnabled(true);
+    engine.Find("A")->GetComponent<HookProbe>()->SetEnabled(true);
     Frames(1);
     auto log = TakeLog();
     EXPECT_EQ(log.at(0), "A.OnEnable");
@@ -73,12 +73,12 @@ TEST_F(EngineTest, DisabledComponentWakesButDoesNotStartOrUpdate) {
 }
 
 TEST_F(EngineTest, DestroyIsDeferredToTheEndOfTheFrameAndHandlesThenReadNull) {
-    LoadScene(R"({"objects": [{"name": "A", "components": [{"type": "Recorder"}],
-                  "children": [{"name": "B", "components": [{"type": "Recorder"}]}]}]})");
+    LoadScene(R"({"objects": [{"name": "A", "components": [{"type": "HookProbe"}],
+                  "children": [{"name": "B", "components": [{"type": "HookProbe"}]}]}]})");
     Frames(1);
     GameObject* a = engine.Find("A");
     Handle<GameObject> ha = a;
-    Handle<Recorder> hb = engine.Find("A/B")->GetComponent<Recorder>();
+    Handle<HookProbe> hb = engine.Find("A/B")->GetComponent<HookProbe>();
     TakeLog();
 
     engine.Destroy(a);
@@ -109,19 +109,19 @@ TEST_F(EngineTest, DestroyImmediateAndDelayedDestroy) {
 }
 
 TEST_F(EngineTest, RemovingAComponentLeavesItsObject) {
-    LoadScene(R"({"objects": [{"name": "A", "components": [{"type": "Recorder"}]}]})");
+    LoadScene(R"({"objects": [{"name": "A", "components": [{"type": "HookProbe"}]}]})");
     GameObject* a = engine.Find("A");
-    Handle<Recorder> r = a->GetComponent<Recorder>();
+    Handle<HookProbe> r = a->GetComponent<HookProbe>();
     engine.Destroy(r.Get());
     Frames(1);
     EXPECT_FALSE(r);
-    EXPECT_EQ(a->GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(a->GetComponent<HookProbe>(), nullptr);
     EXPECT_EQ(engine.Find("A"), a);
 }
 
 TEST_F(EngineTest, SurvivingRootsLiveThroughASceneChange) {
-    LoadScene(R"({"objects": [{"name": "Keep", "survives": true, "components": [{"type": "Recorder"}]},
-                              {"name": "Drop", "components": [{"type": "Recorder"}]}]})");
+    LoadScene(R"({"objects": [{"name": "Keep", "survives": true, "components": [{"type": "HookProbe"}]},
+                              {"name": "Drop", "components": [{"type": "HookProbe"}]}]})");
     Handle<GameObject> keep = engine.Find("Keep");
     Handle<GameObject> drop = engine.Find("Drop");
     ASSERT_TRUE(engine.LoadSceneFromJson("Next", Json::parse(R"({"objects": [{"name": "New"}]})")));
@@ -166,10 +166,10 @@ TEST_F(EngineTest, BadSceneDataIsReportedAndSkipped) {
     // What is sound is built; the load still says the scene is not the one its data meant.
     EXPECT_FALSE(engine.LoadSceneFromJson(
         "Test", Json::parse(R"({"objects": [{"name": "A", "colour": 1, "components": [
-        {"type": "NoSuchType"}, {"type": "Recorder", "nope": 1, "label": 5, "other": "Missing/Path"}]}]})")));
+        {"type": "NoSuchType"}, {"type": "HookProbe", "nope": 1, "label": 5, "other": "Missing/Path"}]}]})")));
     EXPECT_EQ(Log::ErrorCount() - before, 5);  // key, type, field, kind, reference
     ASSERT_NE(engine.Find("A"), nullptr);
-    auto* r = engine.Find("A")->GetComponent<Recorder>();
+    auto* r = engine.Find("A")->GetComponent<HookProbe>();
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->label, "x");
     EXPECT_FALSE(r->other);

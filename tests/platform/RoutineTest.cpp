@@ -30,10 +30,10 @@ Routine Sequence(Steps& s, bool* flag) {
 class RoutineTest : public EngineTest {
 protected:
     void SetUp() override {
-        LoadScene(R"({"objects": [{"name": "A", "components": [{"type": "Recorder"}]}]})");
-        rec = engine.Find("A")->GetComponent<Recorder>();
+        LoadScene(R"({"objects": [{"name": "A", "components": [{"type": "HookProbe"}]}]})");
+        rec = engine.Find("A")->GetComponent<HookProbe>();
     }
-    Recorder* rec = nullptr;
+    HookProbe* rec = nullptr;
 };
 
 TEST_F(RoutineTest, RunsToItsFirstWaitAtOnceThenResumesWhenEachWaitEnds) {

@@ -26,9 +26,9 @@ class UnknownNamesTest : public EngineTest {
 protected:
     void SetUp() override {
         ForgetReportedNames();
-        LoadScene(R"({"objects": [{"name": "A", "components": [{"type": "Recorder"}]}, {"name": "Bare"}]})");
+        LoadScene(R"({"objects": [{"name": "A", "components": [{"type": "HookProbe"}]}, {"name": "Bare"}]})");
         a = engine.Find("A");
-        rec = a->GetComponent<Recorder>();
+        rec = a->GetComponent<HookProbe>();
         logPath = (std::filesystem::temp_directory_path() /
                    ("tb-unknown-names-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
                     "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".log"))
@@ -62,7 +62,7 @@ protected:
     }
 
     GameObject* a = nullptr;
-    Recorder* rec = nullptr;
+    HookProbe* rec = nullptr;
     std::string logPath;
 
 private:
@@ -83,15 +83,15 @@ TEST_F(UnknownNamesTest, EachRouteWarnsOncePerNameWithWhereItCameFrom) {
          "warning: unknown component type 'Recorderr' (GetComponent(\"Recorderr\") on A); calls by this name "
          "do "
          "nothing"},
-        {"an operation by name", [&] { CallByName(a, "Recorder", "Fier"); },
-         "warning: Recorder has no operation 'Fier' (called on A); calls by this name do nothing"},
+        {"an operation by name", [&] { CallByName(a, "HookProbe", "Fier"); },
+         "warning: HookProbe has no operation 'Fier' (called on A); calls by this name do nothing"},
         {"a delayed call", [&] { rec->InvokeRepeating("Tik", 1, 1); },
-         "warning: Recorder has no operation 'Tik' (Invoke on A); calls by this name do nothing"},
+         "warning: HookProbe has no operation 'Tik' (Invoke on A); calls by this name do nothing"},
         {"a button's operation on any component", [&] { Call("", "Fir").Invoke(); },
          "warning: no component has the operation 'Fir' (interface call on A); calls by this name do "
          "nothing"},
-        {"a button's operation on a named component", [&] { Call("Recorder", "Tock").Invoke(); },
-         "warning: Recorder has no operation 'Tock' (interface call on A); calls by this name do nothing"},
+        {"a button's operation on a named component", [&] { Call("HookProbe", "Tock").Invoke(); },
+         "warning: HookProbe has no operation 'Tock' (interface call on A); calls by this name do nothing"},
         {"a button's component", [&] { Call("Recoder", "Fire").Invoke(); },
          "warning: unknown component type 'Recoder' (interface call on A); calls by this name do nothing"},
         {"an animation event",
@@ -130,10 +130,10 @@ TEST_F(UnknownNamesTest, ATypeStillToComeIsNotedOnceAtInfoLevel) {
 
 TEST_F(UnknownNamesTest, NamesThatReachSomethingAndAbsentComponentsLogNothing) {
     GameObject* bare = engine.Find("Bare");
-    EXPECT_TRUE(CallByName(a, "Recorder", "Fire"));
-    EXPECT_FALSE(CallByName(bare, "Recorder", "Fire")) << "the object lacks it: not a fault of the name";
-    EXPECT_FALSE(CallByName(nullptr, "Recorder", "Fire"));
-    EXPECT_EQ(bare->GetComponent("Recorder"), nullptr);
+    EXPECT_TRUE(CallByName(a, "HookProbe", "Fire"));
+    EXPECT_FALSE(CallByName(bare, "HookProbe", "Fire")) << "the object lacks it: not a fault of the name";
+    EXPECT_FALSE(CallByName(nullptr, "HookProbe", "Fire"));
+    EXPECT_EQ(bare->GetComponent("HookProbe"), nullptr);
     EXPECT_TRUE(Call("", "Tick").Invoke());
     rec->Invoke("Fire", 0);
     Frames(1);
