@@ -417,7 +417,21 @@ void PageConstructHero::Update() {
     if (dialog::BackKeyDown(*gameObject(), openedFrame_)) ButtonGoHomeClick();
 }
 
+void PageConstructHero::FitToBox(Text* label, FittedLabel& fitted) {
+    if (!label) return;
+    if (fitted.baseSize == 0) fitted.baseSize = label->fontSize;
+    const auto* box = label->GetComponent<RectTransform>();
+    if (!box || box->rect.width <= 0) return;  // not laid out yet
+    if (label->text == fitted.text && label->font == fitted.font) return;
+    label->fontSize = fitted.baseSize;
+    while (label->fontSize > 10 && label->PreferredHeight() > box->rect.height) --label->fontSize;
+    fitted.text = label->text;
+    fitted.font = label->font;
+}
+
 void PageConstructHero::LateUpdate() {
+    FitToBox(textNoteHero.Get(), fitNoteHero_);
+    FitToBox(textNoteSkis.Get(), fitNoteSkis_);
     const bool heroes = panelBuyHero && panelBuyHero->activeInHierarchy();
     if (heroes)
         PlaceThumbnails(contentHero, viewThumHero, pointShowThumHero);

@@ -87,6 +87,12 @@ private:
     struct Tab;
     void BuyOrSelect(const Tab& tab);
     void LeavePage();
+    // A card's font shrinks until its lines fit the card: scripts differ a lot in line height.
+    struct FittedLabel {
+        std::string text, font;
+        int baseSize = 0;
+    };
+    static void FitToBox(Text* label, FittedLabel& fitted);
 
     Color colorOriginButBuyHero{1, 1, 1, 1}, colorOriginButBuySkis{1, 1, 1, 1};
     std::string valueOriginButBuyHero = "10000", valueOriginButBuySkis = "10000";
@@ -97,6 +103,7 @@ private:
     int runLoadListHero = 0, runLoadListSkis = 0;
     bool showErrorHero = false, showErrorSkis = false;
     long long openedFrame_ = -1;
+    FittedLabel fitNoteHero_, fitNoteSkis_;
 };
 
 }  // namespace tb

@@ -222,6 +222,11 @@ TEST_F(HeroPageTest, OnlyTheActiveBoardThumbnailSpinsAndAStoppedOneIsBackAtItsAn
     EXPECT_FALSE(turned("001"));
     EXPECT_EQ(spinner("001")->transform().localEulerAngles(), spinner("001")->originAngle);
     EXPECT_TRUE(turned("004"));
+    auto badgeLayer = [&](const char* code) {
+        return engine.layers().LayerToName(Thumb(false, code)->gameObject()->child(0)->layer);
+    };
+    EXPECT_EQ(badgeLayer("004"), "Default");
+    EXPECT_EQ(badgeLayer("001"), "KZP-Night");
 }
 
 TEST_F(HeroPageTest, PreviewsStayOffTheRunAndHomeRebuildsTheMenuOnlyAfterASelection) {
