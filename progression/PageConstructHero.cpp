@@ -147,6 +147,7 @@ void PageConstructHero::LoadListHero() {
     }
     mesLoadListHero = true;
     runLoadListHero = 0;
+    indexChooseHero = 0;  // until the strip finds the chosen item; a code no longer sold scrolls home
 }
 
 void PageConstructHero::LoadListSkis() {
@@ -155,6 +156,7 @@ void PageConstructHero::LoadListSkis() {
     }
     mesLoadListSkis = true;
     runLoadListSkis = 0;
+    indexChooseSkis = 0;
 }
 
 void PageConstructHero::FixedUpdate() {
@@ -470,25 +472,6 @@ void PageConstructHero::PlaceThumbnails(const Handle<RectTransform>& content,
         const Vec2 d = (at.center() - centre) * (1 / pixelsPerUnit);
         model->transform().SetPosition(eye + Vec3{d.x, d.y, 0} + offset);
     }
-}
-
-Json PageConstructHero::DumpPage() const {
-    auto caption = [](const Handle<Text>& t) { return t ? Json(t->text) : Json(nullptr); };
-    auto strip = [](const Handle<RectTransform>& content) {
-        Json codes = Json::array();
-        if (!content) return codes;
-        for (GameObject* button : content->gameObject()->children()) {
-            if (auto* click = button->GetComponent<ChangeImageClick>()) codes.push_back(click->codeObject);
-        }
-        return codes;
-    };
-    return {{"heroesTab", panelBuyHero && panelBuyHero->activeInHierarchy()},
-            {"codeHeroChoose", codeHeroChoose},
-            {"codeSkisChoose", codeSkisChoose},
-            {"captionHero", caption(textValueHero)},
-            {"captionSkis", caption(textValueSkis)},
-            {"stripHero", strip(contentHero)},
-            {"stripSkis", strip(contentSkis)}};
 }
 
 void PageConstructHero::Describe(TypeDescriber<PageConstructHero>& d) {

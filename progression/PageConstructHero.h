@@ -63,13 +63,9 @@ public:
     void Update() override;
     void LateUpdate() override;
 
-    // What the page shows, for the state dump and the tests.
-    const std::string& codeHeroChooseNow() const { return codeHeroChoose; }
-    const std::string& codeSkisChooseNow() const { return codeSkisChoose; }
+    // The large preview, and whether a strip is still growing.
     GameObject* heroShown() const { return heroChooseShow.Get(); }
     bool buildingStrip() const { return mesLoadListHero || mesLoadListSkis; }
-    bool errorShowing() const { return showErrorHero || showErrorSkis; }
-    Json DumpPage() const;
 
     static void Describe(TypeDescriber<PageConstructHero>& d);
 
