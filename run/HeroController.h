@@ -80,8 +80,8 @@ public:
     // ---- Identity and menu (the hero shop and the result pages)
     std::string idHero = "001";
     std::string codeBody = "N01";
-    int costHero = 10000;
-    std::string noteHero;
+    float costHero = 10000;  // coins
+    int noteHero = 0;        // the hero's card in the localised heroInfoHero
     Sprite iconSale;
     std::vector<Handle<GameObject>> listObjectHide;
     Handle<GameObject> modelIdelStun;

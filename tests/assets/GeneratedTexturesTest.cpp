@@ -115,6 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextureCase{"iconCoin", 256, 256, Kind::sticker}, TextureCase{"iconKey", 256, 256, Kind::sticker},
         TextureCase{"iconHeadStart", 256, 256, Kind::sticker},
         TextureCase{"iconScoreBooster", 256, 256, Kind::sticker},
+        TextureCase{"iconRank", 256, 256, Kind::sticker},
         TextureCase{"iconAvatarNull", 128, 128, Kind::opaque}, TextureCase{"flagEN", 192, 128, Kind::card},
         TextureCase{"flagRU", 192, 128, Kind::card}, TextureCase{"flagFR", 192, 128, Kind::card},
         TextureCase{"flagDE", 192, 128, Kind::card}, TextureCase{"flagES", 192, 128, Kind::card},
@@ -124,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextureCase{"buttonGreen", 128, 128, Kind::slice}, TextureCase{"buttonOrange", 128, 128, Kind::slice},
         TextureCase{"buttonBlue", 128, 128, Kind::slice}, TextureCase{"buttonGrey", 128, 128, Kind::slice},
         TextureCase{"buttonRed", 128, 128, Kind::slice}, TextureCase{"panelDialog", 256, 256, Kind::slice},
-        TextureCase{"panelHud", 96, 96, Kind::slice}),
+        TextureCase{"panelHud", 96, 96, Kind::slice}, TextureCase{"frameThumbOn", 96, 96, Kind::slice},
+        TextureCase{"frameThumbOff", 96, 96, Kind::slice}),
     [](const ::testing::TestParamInfo<TextureCase>& info) { return std::string(info.param.name); });
 
 bool SamePixel(const unsigned char* a, const unsigned char* b) {

@@ -12,8 +12,10 @@ namespace {
 
 struct BoardStyle {
     Rgb deck, edge, trim;
-    float nose;  // how far the nose narrows (0 square, 1 pointed)
-    int decal;   // 0 chevrons, 1 twin stripes, 2 lightning, 3 stars, 4 fins, 5 star and trim
+    float nose;   // how far the nose narrows (0 square, 1 pointed)
+    int decal;    // 0 chevrons, 1 twin stripes, 2 lightning, 3 stars, 4 fins, 5 star and trim
+    float width;  // of the deck at its widest
+    float tail;   // half the width of the tail end: a narrow tail is a pointed one
 };
 
 }  // namespace
@@ -21,18 +23,21 @@ struct BoardStyle {
 // Hoverboards, 2.0 long along z (nose to +z), the deck from y 0 to 0.14 over two glowing pads.
 Model Hoverboard(int variant) {
     static const BoardStyle styles[kHoverboardCount] = {
-        {Tangerine, TangerineEdge, Sun, 0.4f, 0}, {Ocean, OceanEdge, Cloud, 0.3f, 1},
-        {Leaf, LeafEdge, Sun, 0.4f, 2},           {Grape, GrapeEdge, Bubblegum, 0.3f, 3},
-        {Cherry, CherryEdge, Ink, 0.9f, 4},       {Ink, Slate, Gold, 0.5f, 5},
+        {Tangerine, TangerineEdge, Sun, 0.4f, 0, 0.74f, 0.24f},
+        {Ocean, OceanEdge, Cloud, 0.0f, 1, 0.62f, 0.31f},
+        {Leaf, LeafEdge, Sun, 0.7f, 2, 0.84f, 0.12f},
+        {Grape, GrapeEdge, Bubblegum, 0.2f, 3, 0.70f, 0.35f},
+        {Cherry, CherryEdge, Ink, 0.9f, 4, 0.90f, 0.20f},
+        {Ink, Slate, Gold, 0.5f, 5, 0.80f, 0.40f},
     };
     const BoardStyle& st = styles[variant % kHoverboardCount];
     Model model;
     MeshBuilder& m = model.PartMesh("Deck");
-    const float w = 0.74f, half = 1.0f, t = 0.14f;
+    const float w = st.width, half = 1.0f, t = 0.14f;
     float tip = w * 0.5f * (1.0f - st.nose) + 0.06f;
     std::vector<Vec2> outline = {
-        {-0.24f, -half}, {0.24f, -half}, {w * 0.5f, -half + 0.24f}, {w * 0.5f, half - 0.45f},
-        {tip, half},     {-tip, half},   {-w * 0.5f, half - 0.45f}, {-w * 0.5f, -half + 0.24f}};
+        {-st.tail, -half}, {st.tail, -half}, {w * 0.5f, -half + 0.24f}, {w * 0.5f, half - 0.45f},
+        {tip, half},       {-tip, half},     {-w * 0.5f, half - 0.45f}, {-w * 0.5f, -half + 0.24f}};
     std::vector<Section> s = {
         {Inset(outline, 0.04f), 0.0f}, {outline, 0.04f}, {outline, t - 0.04f}, {Inset(outline, 0.04f), t}};
     LoftColors lc;
