@@ -232,6 +232,7 @@ void PageShopItems::ButtonPlayClick() {
     Modules::autoTapPlay = true;
     Shown(Modules::containMainGame, true);
     Shown(Modules::containShopItem, false);
+    ShowMenuTotals();
     if (PageMainGame* page = PageMainGame::Current()) {
         if (Modules::statusGame == StatusGame::over) {
             page->ResetGame();
@@ -249,9 +250,18 @@ void PageShopItems::ButtonGoHomeClick() {
 void PageShopItems::BackToMenu() {
     Shown(Modules::containMainGame, true);
     Shown(Modules::containShopItem, false);
+    ShowMenuTotals();
     if (Modules::statusGame == StatusGame::over) {
         if (PageMainGame* page = PageMainGame::Current()) page->ResetGame();
     }
+}
+
+void PageShopItems::ShowMenuTotals() {
+    // The menu writes its totals only when it is reset; what was bought here must show on it.
+    PageMainGame* page = PageMainGame::Current();
+    if (!page) return;
+    if (page->textTotalSkis) page->textTotalSkis->text = std::to_string(Modules::totalSkis);
+    if (page->textTotalKeys) page->textTotalKeys->text = std::to_string(Modules::totalKey);
 }
 
 void PageShopItems::ButtonRankClick() {

@@ -81,6 +81,7 @@ public:
 
 private:
     void BackToMenu();
+    void ShowMenuTotals();
 };
 
 // The count line of a buy row.

@@ -221,6 +221,20 @@ TEST_F(ShopTest, TheTabsSwapTheListsAndTheWaysBackReachTheMenu) {
         << "play starts the run";
 }
 
+TEST_F(ShopTest, TheMenuShowsWhatWasBoughtWhenThePlayerComesBack) {
+    Modules::totalSkis = 2;
+    OpenShop();
+    Modules::totalCoin = 1000;
+    auto* button = On<ButtonBuyItem>(Row("PanelBuyItem", "RowHoverboard"), "AllElements/Buy");
+    ASSERT_NE(button, nullptr);
+    button->ButtonClick();
+    Modules::totalKey = 42;  // as a key pack pays
+    ASSERT_TRUE(Click("Home"));
+    Frames(1);
+    EXPECT_EQ(page->textTotalSkis->text, "3");
+    EXPECT_EQ(page->textTotalKeys->text, "42");
+}
+
 TEST_F(ShopTest, LeavingAfterARunResetsTheMenu) {
     OpenShop();
     Modules::statusGame = StatusGame::over;
