@@ -198,7 +198,7 @@ void Purchaser::InitializePurchasing() {
     }
     Service().describeProduct = [](const std::string& productId) {
         return Instance ? Instance->SheetTexts(productId)
-                        : PurchaseSheetTexts{productId, "Buy", "Cancel", ""};
+                        : PurchaseSheetTexts{productId, "", "Buy", "Cancel", ""};
     };
     Service().Initialize(std::move(definitions), this);
 }
@@ -212,8 +212,8 @@ PurchaseSheetTexts Purchaser::SheetTexts(const std::string& productId) const {
     texts.title = productId;
     for (const ProductIAP& p : productIAP) {
         if (p.ID != productId) continue;
-        const std::string package = PackageName(p.indexTitle);
-        texts.title = (package.empty() ? "" : package + "\n") + ProductButton::ModificationText(p);
+        texts.title = PackageName(p.indexTitle);
+        texts.detail = ProductButton::ModificationText(p);
         break;
     }
     texts.buy = TextOf(AllLanguages::shopButtonBuy);

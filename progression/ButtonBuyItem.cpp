@@ -14,8 +14,17 @@ using shop::T;
 
 void BuyItemController::Start() { LoadDataNow(); }
 
+// The packs' rows count coins and keys, which change from other rows, from the store and from the
+// mystery box while the page is open: their lines follow the totals.
+void BuyItemController::Update() {
+    if (codeItem != shop::coinPack && codeItem != shop::keyPack) return;
+    const int total = codeItem == shop::coinPack ? Modules::totalCoin : Modules::totalKey;
+    if (total != shownTotal_) LoadDataNow();
+}
+
 void BuyItemController::LoadDataNow() {
     if (!textTotal) return;
+    shownTotal_ = codeItem == shop::coinPack ? Modules::totalCoin : Modules::totalKey;
     textTotal->font = FontBody();
     const std::string line = shop::CountLine(codeItem);
     if (!line.empty()) textTotal->text = line;

@@ -92,8 +92,12 @@ public:
 
     void LoadDataNow();
     void Start() override;
+    void Update() override;
 
     static void Describe(TypeDescriber<BuyItemController>& d);
+
+private:
+    int shownTotal_ = -1;
 };
 
 // The buy button of a buy row; its price is the text of its cost label, read at every press.

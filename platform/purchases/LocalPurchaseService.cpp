@@ -123,8 +123,8 @@ void LocalPurchaseService::InitiatePurchase(const std::string& productId) {
     texts.title = productId;
     if (describeProduct) texts = describeProduct(productId);
     for (auto [label, text] :
-         {std::pair{&sheet->title, &texts.title}, std::pair{&sheet->buyLabel, &texts.buy},
-          std::pair{&sheet->cancelLabel, &texts.cancel}}) {
+         {std::pair{&sheet->title, &texts.title}, std::pair{&sheet->detail, &texts.detail},
+          std::pair{&sheet->buyLabel, &texts.buy}, std::pair{&sheet->cancelLabel, &texts.cancel}}) {
         if (!*label) continue;
         (*label)->text = *text;
         if (!texts.font.empty()) (*label)->font = texts.font;

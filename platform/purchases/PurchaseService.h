@@ -79,6 +79,7 @@ public:
 // What a store that draws its own payment screen shows for a product, in the game's language.
 struct PurchaseSheetTexts {
     std::string title;
+    std::string detail;  // what the product gives
     std::string buy = "Buy";
     std::string cancel = "Cancel";
     std::string font;  // "" keeps the sheet's own

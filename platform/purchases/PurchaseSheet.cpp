@@ -15,6 +15,7 @@ void PurchaseSheet::Answer(bool buy) {
 void PurchaseSheet::Describe(TypeDescriber<PurchaseSheet>& d) {
     using V = PurchaseSheet;
     d.Field("title", &V::title)
+        .Field("detail", &V::detail)
         .Field("price", &V::price)
         .Field("buyLabel", &V::buyLabel)
         .Field("cancelLabel", &V::cancelLabel)

@@ -13,7 +13,7 @@ namespace tb {
 
 class PurchaseSheet : public Component {
 public:
-    Handle<Text> title, price, buyLabel, cancelLabel;
+    Handle<Text> title, detail, price, buyLabel, cancelLabel;
 
     // Set by the store that made the copy; the buttons' presses reach it through Buy and Cancel.
     std::function<void(bool buy)> onAnswer;

@@ -54,7 +54,8 @@ TEST_F(LocalStoreTest, APackIsPaidOnlyWhenThePlayerSaysBuyOnTheSheet) {
     BuyFromRow("RowKeys");
     ASSERT_NE(Sheet(), nullptr);
     EXPECT_EQ(Sheet()->price->text, "$0.99");
-    EXPECT_EQ(Sheet()->title->text, AllLanguages::shopPackage[0][0] + "\n10 Keys");
+    EXPECT_EQ(Sheet()->title->text, AllLanguages::shopPackage[0][0]);
+    EXPECT_EQ(Sheet()->detail->text, "10 Keys");
     EXPECT_EQ(Sheet()->buyLabel->text, "BUY");
     EXPECT_EQ(Sheet()->cancelLabel->text, "Cancel");
     BuyFromRow("RowCoins");  // one sheet at a time
@@ -80,6 +81,7 @@ TEST_F(LocalStoreTest, APackIsPaidOnlyWhenThePlayerSaysBuyOnTheSheet) {
     EXPECT_EQ(Modules::totalKey, 12);
     EXPECT_EQ(Saved("SaveKey"), 12);
     EXPECT_EQ(shop->textKey->text, "12");
+    EXPECT_EQ(Label("RowKeys", "AllElements/Count")->text, "Total: 12") << "the pack's row follows too";
     EXPECT_TRUE(store_->PendingPurchases().empty());
 
     BuyFromRow("RowCoins");
