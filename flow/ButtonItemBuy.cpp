@@ -6,6 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UIBody2D.h"
 #include "run/HeroController.h"
 #include "state/Modules.h"
 #include "text/AllLanguages.h"
@@ -111,9 +112,7 @@ void ButtonItemBuy::AddForeDown() {
     for (GameObject* child : container->children()) {
         const auto* other = child->GetComponent<ButtonItemBuy>();
         if (!other || other->codeItem == codeItem) continue;
-        Vec3 p = child->transform().localPosition();
-        p.y = 0;
-        child->transform().SetLocalPosition(p);
+        if (auto* body = child->GetComponent<UIBody2D>()) body->AddForce({1, -7000});
     }
 }
 

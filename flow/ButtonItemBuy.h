@@ -17,7 +17,7 @@ public:
 
     void Update() override;
     void ClickButton();
-    // The other boost buttons drop to the bottom of the stack (the scene calls it as one closes).
+    // Pushes the other boost buttons down their stack (the scene calls it as one closes).
     void AddForeDown();
 
     static void Describe(TypeDescriber<ButtonItemBuy>& d);

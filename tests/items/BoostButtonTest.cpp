@@ -5,6 +5,7 @@
 #include "flow/ButtonItemBuy.h"
 #include "platform/animation/Animator.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/UIBody2D.h"
 #include "tests/items/ItemsFixture.h"
 #include "text/AllLanguages.h"
 
@@ -138,11 +139,31 @@ TEST_F(BoostButtonTest, HAndBPressTheirButtonsOnlyDuringPlay) {
     EXPECT_EQ(Modules::totalHeadStart, 2);
 }
 
-TEST_F(BoostButtonTest, AddForeDownDropsOnlyTheOtherKindOfButton) {
+TEST_F(BoostButtonTest, AddForeDownPushesOnlyTheOtherKindOfButton) {
     ButtonItemBuy* secondHead = Make("headStart", 240);
     headStart->AddForeDown();
+    EXPECT_LT(booster->GetComponent<UIBody2D>()->velocity.y, -100);
+    EXPECT_FLOAT_EQ(secondHead->GetComponent<UIBody2D>()->velocity.y, 0);
+}
+
+TEST_F(BoostButtonTest, TheStackClosesUpWhenAButtonShrinksAwayAndANewOneFallsOntoIt) {
+    Frames(30);
+    EXPECT_FLOAT_EQ(headStart->transform().localPosition().y, 0);
+    EXPECT_FLOAT_EQ(booster->transform().localPosition().y, 120) << "it rests on the head start";
+    ButtonItemBuy* dropped = Make("scoreBooster", 500);
+    Frames(60);
+    EXPECT_FLOAT_EQ(dropped->transform().localPosition().y, 240);
+
+    Modules::statusGame = StatusGame::play;
+    Modules::totalHeadStart = 1;
+    headStart->ClickButton();  // the last one: the button shrinks away
+    Frames(1);
+    ASSERT_TRUE(Closed(*headStart));
+    headStart->AddForeDown();
+    Frames(60);
     EXPECT_FLOAT_EQ(booster->transform().localPosition().y, 0);
-    EXPECT_FLOAT_EQ(secondHead->transform().localPosition().y, 240);
+    EXPECT_FLOAT_EQ(dropped->transform().localPosition().y, 120);
+    EXPECT_TRUE(dropped->GetComponent<UIBody2D>()->resting());
 }
 
 }  // namespace
