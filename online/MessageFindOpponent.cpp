@@ -29,6 +29,7 @@ void MessageFindOpponent::CallStart() {
         myAvatar->sprite = Modules::fbMyAvatar.hasPicture() ? Modules::fbMyAvatar : Modules::iconAvatarNull;
     UpdateAvatarEnemy();
     dialog::SetCaption(textTitle, AllLanguages::menuFindOpponents);
+    dialog::SetCaption(textButNetwork, AllLanguages::onlineRooms);
     Show(iconLoading, true);
     if (iconLoading) CallByName(iconLoading.Get(), "TextLoading", "CallStart");
     if (numLoading) numLoading->gameObject()->SetActive(false);
@@ -75,7 +76,10 @@ void MessageFindOpponent::RunCountTime() {
 }
 
 void MessageFindOpponent::UpdateAvatarEnemy() {
-    if (enemyAvatar) enemyAvatar->sprite = Modules::fbEnemyAvatar;
+    if (!enemyAvatar) return;
+    enemyAvatar->sprite = Modules::fbEnemyAvatar;
+    // An image without a picture would draw a blank white square over the frame's question mark.
+    enemyAvatar->SetEnabled(Modules::fbEnemyAvatar.hasPicture());
 }
 
 void MessageFindOpponent::OnRandomJoinFailed() {

@@ -139,7 +139,8 @@
     X(otherTapContinue)       \
     X(otherTapOpen)           \
     X(notifiTitle)            \
-    X(notifiContent)
+    X(notifiContent)          \
+    X(onlineRooms)
 
 // The card lists: each holds a number of cards, every card one entry per language.
 #define TB_TEXT_CARDS(X)  \

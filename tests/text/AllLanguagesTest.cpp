@@ -97,7 +97,8 @@ TEST_F(AllLanguagesTest, EveryKeyAndCardHasElevenRealEntries) {
     EXPECT_TRUE(loadedClean);
     EXPECT_EQ(errorsDuringLoad, 0);
     const auto entries = AllEntries();
-    EXPECT_EQ(entries.size(), 134u + 7u + 10u + 3u + 5u + 5u);
+    // The written keys, the online race's rooms label, and the cards.
+    EXPECT_EQ(entries.size(), 134u + 1u + 7u + 10u + 3u + 5u + 5u);
     for (const auto& [key, list] : entries) {
         for (int i = 0; i < kLanguageCount; ++i) {
             const std::string& text = (*list)[i];
