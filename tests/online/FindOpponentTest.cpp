@@ -241,6 +241,43 @@ TEST_F(FindOpponentTest, ReopeningAfterARaceNeedsNoNewConnectionAndAsksOnceForAR
     EXPECT_EQ(GameCount(RoomEventType::createdRoom), 2);
 }
 
+TEST_F(FindOpponentTest, ACrashOrAFallOutOfTheWorldLeavesTheRoomSoTheOpponentLearnsOfIt) {
+    // The hero's room steps as the game wires them (the page's fixture puts them aside).
+    HeroController::hooks().cancelRoom = installedHeroHooks.cancelRoom;
+    HeroController::hooks().resetRoom = installedHeroHooks.resetRoom;
+    struct Case {
+        const char* what;
+        std::function<void(HeroController&)> end;
+    };
+    const Case cases[] = {
+        {"a crash", [](HeroController& hero) { hero.ShowBoxSaveMe(); }},
+        {"a fall out of the world",
+         [](HeroController& hero) {
+             hero.transform().SetPosition({0, -60, 0});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenAndWaitAlone();
+        Peer& bob = AddPeer();
+        PeerJoins(bob, "Bob");
+        PeerAnswersHandshake(bob);
+        ASSERT_TRUE(Until([] { return Modules::startViewOnline; }));
+        ASSERT_GE(FramesUntil([] { return Modules::statusGame == StatusGame::play; }), 0);
+        ASSERT_NE(Hero(), nullptr);
+        c.end(*Hero());
+        ASSERT_TRUE(Until([&] { return bob.Count(RoomEventType::otherLeft) == 1; }));
+        ASSERT_TRUE(Until([] { return service().InLobby(); }));
+        EXPECT_TRUE(Modules::listNamePlayer.empty());
+        EXPECT_EQ(manager->syncWrite.Get(), nullptr);
+        // Back to the menu for the next case, as the result dialog's button does.
+        bob->LeaveRoom();
+        Modules::startViewOnline = false;
+        page->ResetGame();
+        ASSERT_GE(FramesUntil([] { return Modules::statusGame == StatusGame::menu; }), 0);
+    }
+}
+
 TEST(JpegCodec, PicturesTravelAndBadOnesAreRefusedBeforeDecoding) {
     std::vector<uint8_t> rgba(16 * 8 * 4);
     for (size_t i = 0; i < rgba.size(); i += 4)
