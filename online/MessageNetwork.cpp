@@ -163,10 +163,14 @@ void MessageNetwork::ShowQuickMessage(const std::string& text, float seconds) {
 
 void MessageNetwork::HideQuickMessage() { Show(quickMessageBox, false); }
 
-void MessageNetwork::ButtonCloseBox() {
+void MessageNetwork::StopUpdates() {
     CancelInvoke("UpdateRooms");
     CancelInvoke("HideQuickMessage");
     HideQuickMessage();
+}
+
+void MessageNetwork::ButtonCloseBox() {
+    StopUpdates();
     dialog::SetTrigger(gameObject(), "TriClose");
     dialog::PlayButtonSound();
 }

@@ -46,6 +46,8 @@ public:
     // A request this dialog made was refused by the room service.
     void ShowRefusal(RoomEventType failure);
     void OpenRoomDialog();
+    // The dialog is hidden without its close button (a race starts): its steps stop with it.
+    void StopUpdates();
 
     static void Describe(TypeDescriber<MessageNetwork>& d);
 

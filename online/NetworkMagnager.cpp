@@ -380,6 +380,8 @@ void NetworkMagnager::StartRace() {
 
 void NetworkMagnager::HideDialogs() {
     if (MessageFindOpponent* dialog = findDialog()) dialog->CancelSteps();
+    if (auto* network = messageNetworkBox ? messageNetworkBox->GetComponent<MessageNetwork>() : nullptr)
+        network->StopUpdates();
     for (Handle<GameObject>* box : {&messageFindBox, &messageNetworkBox, &messageRoomBox}) {
         if (GameObject* object = box->Get()) object->SetActive(false);
     }
