@@ -241,20 +241,24 @@ TEST_F(FindOpponentTest, ReopeningAfterARaceNeedsNoNewConnectionAndAsksOnceForAR
     EXPECT_EQ(GameCount(RoomEventType::createdRoom), 2);
 }
 
-TEST_F(FindOpponentTest, ACrashOrAFallOutOfTheWorldLeavesTheRoomSoTheOpponentLearnsOfIt) {
+TEST_F(FindOpponentTest, ACrashAFallOutOfTheWorldOrALostConnectionEndsTheRaceAndTheOpponentLearnsOfIt) {
     // The hero's room steps as the game wires them (the page's fixture puts them aside).
     HeroController::hooks().cancelRoom = installedHeroHooks.cancelRoom;
     HeroController::hooks().resetRoom = installedHeroHooks.resetRoom;
     struct Case {
         const char* what;
         std::function<void(HeroController&)> end;
+        int failures;  // races given up, sent with the next score
     };
     const Case cases[] = {
-        {"a crash", [](HeroController& hero) { hero.ShowBoxSaveMe(); }},
+        {"a crash", [](HeroController& hero) { hero.ShowBoxSaveMe(); }, 0},
         {"a fall out of the world",
          [](HeroController& hero) {
              hero.transform().SetPosition({0, -60, 0});
-         }},
+         },
+         0},
+        // Last: there is no lobby after it.
+        {"a lost connection", [this](HeroController&) { manager->DisconectNetwork(); }, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -267,9 +271,11 @@ TEST_F(FindOpponentTest, ACrashOrAFallOutOfTheWorldLeavesTheRoomSoTheOpponentLea
         ASSERT_NE(Hero(), nullptr);
         c.end(*Hero());
         ASSERT_TRUE(Until([&] { return bob.Count(RoomEventType::otherLeft) == 1; }));
-        ASSERT_TRUE(Until([] { return service().InLobby(); }));
+        ASSERT_TRUE(Until([] { return !service().InRoom(); }));
         EXPECT_TRUE(Modules::listNamePlayer.empty());
         EXPECT_EQ(manager->syncWrite.Get(), nullptr);
+        EXPECT_EQ(Modules::failNow, c.failures);
+        if (!service().IsConnected()) break;
         // Back to the menu for the next case, as the result dialog's button does.
         bob->LeaveRoom();
         Modules::startViewOnline = false;
