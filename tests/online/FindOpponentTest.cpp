@@ -129,6 +129,7 @@ TEST_F(FindOpponentTest, OnlyTheRightPlayerMaySendEachCall) {
     OpenAndWaitAlone();
     Peer& mallory = AddPeer();
     PeerJoins(mallory, "Mallory");
+    find->CancelSteps();  // no count-down meanwhile: only the forged calls could make the game send
     ASSERT_EQ(Modules::listNamePlayer, (std::vector<std::string>{"Alice", "Mallory"}));
     Log::SetQuiet(true);
     struct Forged {
