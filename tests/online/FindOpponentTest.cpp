@@ -208,14 +208,22 @@ TEST_F(FindOpponentTest, TheOtherPlayerLeavingDuringTheCountDownTakesThisOneBack
 }
 
 TEST_F(FindOpponentTest, ClosingBeforeTheRoomIsMadeLeavesItTheMomentItIsReported) {
+    // Closed in the same moment the create goes out: this listener runs after the manager's.
+    bool closedWhileCreating = false;
+    const int listener = service().Subscribe([&](const RoomEvent& e) {
+        if (e.type != RoomEventType::randomJoinFailed) return;
+        closedWhileCreating = manager->pendingCreate() == RoomRequester::findOpponent;
+        find->ButtonCloseBox();
+    });
     page->ButtonOnlineClick();
-    ASSERT_TRUE(Until([&] { return manager->pendingCreate() == RoomRequester::findOpponent; }));
-    find->ButtonCloseBox();
+    ASSERT_TRUE(Until([&] { return GameCount(RoomEventType::randomJoinFailed) == 1; }));
+    EXPECT_TRUE(closedWhileCreating);
     ASSERT_TRUE(Until([&] { return GameCount(RoomEventType::leftRoom) == 1; }));
     EXPECT_TRUE(service().InLobby());
     GameSeconds(2);
     EXPECT_EQ(GameCount(RoomEventType::createdRoom), 1);
     EXPECT_TRUE(service().InLobby());
+    service().Unsubscribe(listener);
 }
 
 TEST_F(FindOpponentTest, ReopeningAfterARaceNeedsNoNewConnectionAndAsksOnceForARandomRoom) {
