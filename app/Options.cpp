@@ -41,6 +41,8 @@ const char* UsageText() {
            "\n"
            "Options:\n"
            "  --headless          run without a window, in frames of exactly 1/60 s, as fast as possible\n"
+           "  --realtime          with --headless, frames keep to the clock (60 a second), for races\n"
+           "                      against another player through a room server\n"
            "  --prefs DIR         where saved data lives (default: $XDG_DATA_HOME/trundlebolt)\n"
            "  --assets DIR        where scenes, templates and texts are read from\n"
            "  --log FILE          the engine log (default: DIR/trundlebolt.log under --prefs)\n"
@@ -81,6 +83,8 @@ const char* UsageText() {
            "\n"
            "Environment:\n"
            "  TRUNDLEBOLT_ASSETS             the assets folder when --assets is not given\n"
+           "  TRUNDLEBOLT_ROOMS              the room server of the online race, host:port (default\n"
+           "                                 127.0.0.1:5055)\n"
            "  TRUNDLEBOLT_LOCATION           fixed device coordinates \"latitude,longitude\" in decimal\n"
            "                                 degrees (\"52.52,13.405\"); unset, the location service is off\n"
            "  TRUNDLEBOLT_GEOCODING_ADDRESS  the reverse-geocoding service that turns the location into a\n"
@@ -115,7 +119,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             return true;
         };
         std::string v;
-        if (a == "--headless")
+        if (a == "--realtime")
+            o.realtime = true;
+        else if (a == "--headless")
             o.headless = true;
         else if (a == "--autoplay")
             o.autoplay = true;

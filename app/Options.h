@@ -9,6 +9,7 @@ namespace tb {
 
 struct Options {
     bool headless = false;
+    bool realtime = false;  // headless frames paced to the clock, for runs that meet others online
     bool help = false;
     std::string prefsDir;  // empty: the user's data folder
     std::string assetsDir;

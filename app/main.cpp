@@ -1,17 +1,20 @@
 // The game executable: the desktop game in a window, or with --headless the same engine loop
 // without one, as fast as it runs.
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "app/InstallLayout.h"
 #include "app/Options.h"
 #include "app/Runtime.h"
 #include "app/wiring/WireGame.h"
 #include "autoplay/Autopilot.h"
+#include "online/NetworkMagnager.h"
 #include "platform/automation/ScriptPlayer.h"
 #include "platform/automation/StateDump.h"
 #include "platform/core/Log.h"
@@ -143,6 +146,8 @@ int main(int argc, char** argv) {
     tb::Engine engine(FindAssets(options));
     engine.AddAssetRoot(Folders().generated);
     tb::WireGame();
+    if (const char* rooms = std::getenv("TRUNDLEBOLT_ROOMS"); rooms && *rooms)
+        tb::NetworkMagnager::ServerAddress() = rooms;
     tb::StartUp::Prepare(engine);
     bool screenshots = !options.screenshotFile.empty() || !options.videosDir.empty();
     if (script) {
@@ -195,10 +200,15 @@ int main(int argc, char** argv) {
     }
     if (options.frames && !options.seconds) limitSeconds = 1e300;
     int64_t limitFrames = options.frames.value_or(INT64_MAX);
+    const auto startedAt = std::chrono::steady_clock::now();
     while (!quit && !tb::Application::quitRequested() && !runtime.closeRequested() &&
            engine.sceneFailure().empty() && !(autopilot && autopilot->finished()) &&
            engine.time.frameCount < limitFrames && engine.time.unscaledTime + 1e-9 < limitSeconds) {
         engine.Frame(runtime.NextFrameSeconds(engine));
+        if (options.realtime && options.headless) {
+            std::this_thread::sleep_until(startedAt +
+                                          std::chrono::microseconds(engine.time.frameCount * 1'000'000 / 60));
+        }
         runtime.Present();
         notifications->Poll();
         // Saves refused by a full disk are tried again every few seconds, not only at the next save.

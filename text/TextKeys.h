@@ -145,7 +145,8 @@
     X(saveNoticeLost)         \
     X(saveNoticeInMemory)     \
     X(saveNoticeUnsaved)      \
-    X(saveNoticeButton)
+    X(saveNoticeButton)       \
+    X(onlineRooms)
 
 // The card lists: each holds a number of cards, every card one entry per language.
 #define TB_TEXT_CARDS(X)  \

@@ -6,6 +6,7 @@
 #include "flow/PageMainGame.h"
 #include "missions/GoalProgress.h"
 #include "monetization/ADSController.h"
+#include "online/NetworkMagnager.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "run/BarrierInformation.h"
@@ -67,6 +68,17 @@ void WireRunEnd() {
     PageMainGame::hooks().rewardKeysSkis = &Modules::RewardKeysSkis;
 }
 
+// The hero's crash and its fall out of the world both leave the race's room, so that the opponent
+// learns of the loss at once.
+void WireOnline() {
+    HeroController::hooks().cancelRoom = [] {
+        if (NetworkMagnager* manager = NetworkMagnager::Current()) manager->CancelRoom();
+    };
+    HeroController::hooks().resetRoom = [] {
+        if (NetworkMagnager* manager = NetworkMagnager::Current()) manager->LeaveRaceLost();
+    };
+}
+
 void WireAdverts() {
     PageMainGameHooks& page = PageMainGame::hooks();
     page.requestInterstitial = [](bool autoShow) {
@@ -111,6 +123,7 @@ void WireGame() {
     WireAdverts();
     goals::InstallHooks();
     WireRecorder();
+    WireOnline();
 }
 
 }  // namespace tb

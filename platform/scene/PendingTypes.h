@@ -14,8 +14,8 @@
 namespace tb {
 
 inline constexpr std::string_view kPendingTypes[] = {
-    "ChangeHeightFog", "LoadListEnemy",   "MessageFindOpponent", "MessageInviteFB",
-    "MessageShareFB",  "PageAchievement", "RunEffectViewEnemy",  "ShadowFixed",
+    "ChangeHeightFog", "LoadListEnemy",      "MessageInviteFB",  "MessageShareFB",
+    "PageAchievement", "RunEffectViewEnemy", "SendViewEnemyNew", "ShadowFixed",
 };
 
 inline bool IsPendingType(std::string_view name) {

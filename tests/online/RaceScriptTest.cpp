@@ -1,0 +1,109 @@
+// Two game executables race each other through a room server on loopback, each played by its own
+// script as a player would: the host waits in a room of its own, the guest joins it, both count
+// down and both runs start at the host's handshake.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <tuple>
+
+#include "platform/core/Json.h"
+#include "state/SaveLoadData.h"
+#include "state/StartUp.h"
+#include "tests/online/OnlineFixture.h"
+#include "tests/prefs/TempDir.h"
+
+namespace tb::testing {
+namespace {
+
+Json ReadJson(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) return nullptr;
+    return Json::parse(in, nullptr, false);
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool Shows(const Json& dump, const std::string& root) {
+    const Json& active = dump["active"];
+    return std::find(active.begin(), active.end(), root) != active.end();
+}
+
+// A data folder whose saved online name is `name`, written as the game writes it.
+void SaveOnlineName(const TempDir& dir, const std::string& name) {
+    const std::string previousKey = SaveLoadData::khoaBiMat;
+    {
+        std::unique_ptr<PreferenceStore> store = StartUp::OpenPreferences(dir / "prefs");
+        ASSERT_NE(store, nullptr);
+        SaveLoadData::khoaBiMat = store->deviceIdentifier().substr(0, 5);
+        SaveLoadData::SaveData("NetworkNamePlay", name, true);
+    }
+    SaveLoadData::khoaBiMat = previousKey;
+}
+
+std::string GameCommand(const TempDir& dir, const std::string& rooms, const char* script) {
+    return "cd '" + dir.str() + "' && TRUNDLEBOLT_ROOMS='" + rooms + "' TRUNDLEBOLT_ASSETS='" +
+           TB_ASSETS_DIR +
+           "' '" TB_BIN_DIR
+           "/trundlebolt' --headless --realtime --seed 3 --prefs prefs --script '" TB_SOURCE_DIR
+           "/docs/scripts/" +
+           script + "' >> run.log 2>&1";
+}
+
+// The first of a run's dumps that shows the race under way (the run started, after the page's play
+// animation), or null.
+Json RaceDump(const TempDir& dir, int from, int to) {
+    for (int t = from; t <= to; ++t) {
+        Json dump = ReadJson(dir / ("online-" + std::to_string(t) + ".json"));
+        if (!dump.is_object() || dump["modules"]["startViewOnline"] != true) continue;
+        const Json& status = dump["modules"]["statusGame"];
+        if (status == "start" || status == "play") return dump;
+    }
+    return nullptr;
+}
+
+TEST(RaceScriptTest, TwoGamesMeetInARoomCountDownAndStartTheRaceTogether) {
+    LoopbackRooms server;
+    TempDir host, guest;
+    SaveOnlineName(host, "Ann");
+    SaveOnlineName(guest, "Ben");
+    int hostStatus = -1, guestStatus = -1;
+    std::thread hostRun(
+        [&] { hostStatus = std::system(GameCommand(host, server.address, "online-host.script").c_str()); });
+    // The guest comes once the host waits in its room, however long each takes to load.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!ReadJson(host / "online-waiting.json").is_object() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::thread guestRun([&] {
+        guestStatus = std::system(GameCommand(guest, server.address, "online-guest.script").c_str());
+    });
+    hostRun.join();
+    guestRun.join();
+    ASSERT_EQ(hostStatus, 0) << ReadText(host / "run.log");
+    ASSERT_EQ(guestStatus, 0) << ReadText(guest / "run.log");
+
+    const Json waiting = ReadJson(host / "online-waiting.json");
+    ASSERT_TRUE(waiting.is_object());
+    EXPECT_TRUE(Shows(waiting, "FindOpponentBox"));
+    EXPECT_EQ(waiting["modules"]["listNamePlayer"], Json::array({"Ann"})) << "the host waits alone";
+
+    for (const auto& [dir, name, last] : {std::tuple{&host, "host", 40}, std::tuple{&guest, "guest", 20}}) {
+        SCOPED_TRACE(name);
+        const Json race = RaceDump(*dir, 9, last);
+        ASSERT_TRUE(race.is_object()) << "no dump shows the race\n" << ReadText(*dir / "run.log");
+        EXPECT_EQ(race["modules"]["listNamePlayer"], Json::array({"Ann", "Ben"}));
+        EXPECT_FALSE(Shows(race, "FindOpponentBox"));
+    }
+}
+
+}  // namespace
+}  // namespace tb::testing
