@@ -14,8 +14,8 @@
 namespace tb {
 
 inline constexpr std::string_view kPendingTypes[] = {
-    "ChallengeController", "ChangeHeightFog",    "LoadListEnemy",   "MessageFindOpponent", "MessageInviteFB",
-    "MessageShareFB",      "MissionsController", "PageAchievement", "RunEffectViewEnemy",  "ShadowFixed",
+    "ChallengeController", "ChangeHeightFog",    "MessageFindOpponent", "MessageInviteFB",
+    "MessageShareFB",      "MissionsController", "RunEffectViewEnemy",  "ShadowFixed",
 };
 
 inline bool IsPendingType(std::string_view name) {
