@@ -59,13 +59,13 @@ GameObject* FillRankingList(const RankingTarget& target, std::string_view answer
     } else {
         const bool download = target.downloadPictures && Modules::containAchievement &&
                               Modules::containAchievement->activeInHierarchy();
-        bool first = true;
+        int shown = 0;
         for (const score::RankingRow& r : rows) {
-            GameObject* row = first ? item : engine.Instantiate(*item, content);
-            first = false;
+            GameObject* row = shown == 0 ? item : engine.Instantiate(*item, content);
             if (!row) continue;
             row->SetActive(true);
-            if (r.row % 2 == 1) {
+            // The stripes alternate down the screen, even where the answer skipped a line.
+            if (shown++ % 2 == 1) {
                 if (Image* background = row->GetComponent<Image>())
                     background->color = Modules::colorListLine;
             }

@@ -8,8 +8,8 @@
 // and hides the indicator. The template holds a descendant "Content" with the row template "Item",
 // whose children are "Name", "Avatar" (an Image), "Score" and "Index" (Texts); the first shown row
 // is "Item" itself and the others are copies of it, so a template's sample texts never stay on
-// screen. Rows keep the server's numbering: "Index" is the line number + 1 and every odd line is
-// tinted with Modules::colorListLine, empty lines included in the count.
+// screen. Rows keep the server's numbering: "Index" is the line number + 1, empty lines included
+// in the count; every second shown row is tinted with Modules::colorListLine.
 //
 // Pictures: each row's "Avatar" gets its player's picture (http and https only, capped in size and
 // time by the web layer, decoded with the bounds-checked decoder, cut to 128 x 128 from its lower
