@@ -51,6 +51,7 @@ void PageAchievement::ChangeAllLanguage() {
     SetCaption(textScore, AllLanguages::topScore);
     SetCaption(textDoubleCoin, AllLanguages::topDoubleCoin);
     SetCaption(textNoName, AllLanguages::topNoName);
+    SetCaption(textShop, AllLanguages::menuShop);
     for (const Handle<Text>* t : {&textTopFriendA, &textTopFriendB, &textTopFriendC})
         SetCaption(*t, AllLanguages::topTopFriend);
     for (const Handle<Text>* t : {&textTopCountryA, &textTopCountryB, &textTopCountryC})
@@ -417,6 +418,7 @@ void PageAchievement::Describe(TypeDescriber<PageAchievement>& d) {
         .Field("textScore", &P::textScore)
         .Field("textDoubleCoin", &P::textDoubleCoin)
         .Field("textNoName", &P::textNoName)
+        .Field("textShop", &P::textShop)
         .Field("textTopFriendA", &P::textTopFriendA)
         .Field("textTopFriendB", &P::textTopFriendB)
         .Field("textTopFriendC", &P::textTopFriendC)

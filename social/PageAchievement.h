@@ -43,6 +43,7 @@ public:
     RankingPictures listAvatarCountry, listAvatarWorld, listAvatarMultiPlayer;
     bool statusPost = false;
     Handle<Text> textPlay, textScore, textDoubleCoin, textNoName;
+    Handle<Text> textShop;  // the shop button's label
     Handle<Text> textTopFriendA, textTopFriendB, textTopFriendC;
     Handle<Text> textTopCountryA, textTopCountryB, textTopCountryC;
     Handle<Text> textTopWorldA, textTopWorldB, textTopWorldC;
