@@ -57,8 +57,8 @@ GameObject* FillRankingList(const RankingTarget& target, std::string_view answer
     if (!item) {
         Log::Warning("ranking list: the template " + target.listTemplate->name + " has no Content/Item row");
     } else {
-        const bool download = target.downloadPictures && Modules::containAchievement &&
-                              Modules::containAchievement->activeInHierarchy();
+        // Only a shown owner downloads: its routines would stop at once otherwise.
+        const bool download = target.downloadPictures && target.owner->gameObject()->activeInHierarchy();
         int shown = 0;
         for (const score::RankingRow& r : rows) {
             GameObject* row = shown == 0 ? item : engine.Instantiate(*item, content);

@@ -15,7 +15,7 @@
 // time by the web layer, decoded with the bounds-checked decoder, cut to 128 x 128 from its lower
 // left); a failed one leaves the image as it was. The picture lands in the slot of its own line, in
 // the list of the fill that asked for it, so a late picture of an earlier fill never reaches a new
-// list. Downloads run as routines of `owner` and stop with it.
+// list. Downloads run as routines of `owner`, start only while it is shown, and stop with it.
 
 #include <memory>
 #include <string>
