@@ -91,14 +91,14 @@ TEST_F(ScoreClientTest, ANewFillReplacesTheOldPanelAndAPictureLandsInItsOwnRowsS
                         [](const httplib::Request&, httplib::Response& r) { r.status = 404; });
     pictures.Start();
     page->containAchievement->SetActive(true);
-    GameObject* first = FillRankingList(WorldTab(), "Old;Null;1");
-    ASSERT_NE(first, nullptr);
+    const Handle<GameObject> first = FillRankingList(WorldTab(), "Old;Null;1");
+    ASSERT_TRUE(first);
     const std::string answer =
         "A;" + pictures.base() + "/missing.png;30\n\nB;" + pictures.base() + "/wide.png;20\nC;Null;10";
     GameObject* panel = FillRankingList(WorldTab(), answer);
     ASSERT_NE(panel, nullptr);
     Frames(1);
-    EXPECT_FALSE(first->activeInHierarchy() && !first->isDestroying());
+    EXPECT_FALSE(first);  // the old panel is gone
     const auto avatarOf = [&](int shownRow) {
         std::vector<GameObject*> rows;
         for (GameObject* row : FindDescendant(panel, "Content")->children())
