@@ -89,7 +89,10 @@ const char* UsageText() {
            "                                 degrees (\"52.52,13.405\"); unset, the location service is off\n"
            "  TRUNDLEBOLT_GEOCODING_ADDRESS  the reverse-geocoding service that turns the location into a\n"
            "                                 country (default https://maps.googleapis.com)\n"
-           "  TRUNDLEBOLT_GEOCODING_KEY      the geocoding service's access key (never written to the log)\n";
+           "  TRUNDLEBOLT_GEOCODING_KEY      the geocoding service's access key (never written to the log)\n"
+           "  TRUNDLEBOLT_SCORES_ADDRESS     the score server (\"http://127.0.0.1:8765\") in place of the "
+           "one\n"
+           "                                 of assets/settings/Deployment.json\n";
 }
 
 std::string DefaultPrefsDir() {

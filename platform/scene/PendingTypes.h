@@ -14,8 +14,8 @@
 namespace tb {
 
 inline constexpr std::string_view kPendingTypes[] = {
-    "ChangeHeightFog", "LoadListEnemy",      "MessageInviteFB",  "MessageShareFB",
-    "PageAchievement", "RunEffectViewEnemy", "SendViewEnemyNew", "ShadowFixed",
+    "ChangeHeightFog",    "MessageInviteFB",  "MessageShareFB",
+    "RunEffectViewEnemy", "SendViewEnemyNew", "ShadowFixed",
 };
 
 inline bool IsPendingType(std::string_view name) {

@@ -13,6 +13,7 @@
 
 #include "platform/core/Json.h"
 #include "tests/prefs/TempDir.h"
+#include "tests/social/ScoresProcess.h"
 
 namespace tb::testing {
 namespace {
@@ -29,10 +30,19 @@ struct Played {
     std::string log;
 };
 
+// One real score server for the games of this process, as players share one.
+const std::string& ScoresAddress() {
+    static TempDir folder;
+    static ScoresProcess server;
+    static const std::string address = server.Start(folder.str()) ? server.address() : "";
+    return address;
+}
+
 // One headless autoplay process in a fresh folder of its own (a fresh store).
 Played Play(const std::string& arguments) {
     TempDir dir;
-    const std::string command = "cd '" + dir.str() + "' && TRUNDLEBOLT_ASSETS='" + TB_ASSETS_DIR +
+    const std::string command = "cd '" + dir.str() + "' && TRUNDLEBOLT_SCORES_ADDRESS='" + ScoresAddress() +
+                                "' TRUNDLEBOLT_ASSETS='" + TB_ASSETS_DIR +
                                 "' '" TB_BIN_DIR "/trundlebolt' --headless --prefs prefs --autoplay " +
                                 arguments + " --dump-state out.json > run.log 2>&1";
     Played p;
@@ -49,6 +59,7 @@ Played Play(const std::string& arguments) {
 
 // Several at once: each process is single-threaded.
 std::vector<Played> PlayAll(const std::vector<std::string>& arguments) {
+    EXPECT_NE(ScoresAddress(), "") << "no score server";
     std::vector<std::future<Played>> running;
     for (const std::string& a : arguments) running.push_back(std::async(std::launch::async, Play, a));
     std::vector<Played> out;

@@ -1,2 +1,2 @@
-# The autopilot's run tests play the game executable.
-add_dependencies(${target} trundlebolt)
+# The autopilot's run tests play the game executable against the real score server.
+add_dependencies(${target} trundlebolt trundlebolt-scores)

@@ -123,10 +123,9 @@ TEST(SaveMeScriptTest, ARevivalForAKeyThenADeclinedOfferEndsTheRunAtTheLeaderboa
     const std::string log = ReadText(prefs + "/trundlebolt.log");
     EXPECT_EQ(log.find("no active button named"), std::string::npos)
         << "every click of the script pressed a button";
-    // Until the leaderboards page has its own component, its hook is reached when the new-best
-    // page hands over to it and finds no page there to start.
-    EXPECT_TRUE(Shows(dumps["leaderboards"], "Achievement") ||
-                log.find("PageHighScore: no PageAchievement in this scene yet") != std::string::npos);
+    // The new-best page hands over to the leaderboards page, which starts.
+    EXPECT_TRUE(Shows(dumps["leaderboards"], "Achievement"));
+    EXPECT_EQ(log.find("PageHighScore: no PageAchievement in this scene yet"), std::string::npos);
 
     // What the next launch reads.
     SavedData saved(prefs);

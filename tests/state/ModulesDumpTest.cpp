@@ -38,6 +38,9 @@ std::vector<std::string> Keys(const Json& object) {
     return keys;
 }
 
+// No score server answers there, whatever runs on this machine, so the dumps stay the same.
+constexpr const char* kNoScores = "http://127.0.0.1:1";
+
 struct Case {
     const char* name;  // golden/modules-<name>.json
     const char* args;
@@ -56,10 +59,11 @@ TEST(ModulesDump, MatchesTheKeptDumpKeyByKeyInOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testing::TempDir dir;
-        const std::string command = "cd '" + dir.str() +
-                                    "' && env -u TRUNDLEBOLT_LOCATION TRUNDLEBOLT_ASSETS='" + TB_ASSETS_DIR +
-                                    "' '" TB_BIN_DIR "/trundlebolt' --headless --prefs prefs " + c.args +
-                                    " --dump-state dump.json > run.log 2>&1";
+        const std::string command =
+            "cd '" + dir.str() + "' && env -u TRUNDLEBOLT_LOCATION TRUNDLEBOLT_SCORES_ADDRESS=" + kNoScores +
+            " TRUNDLEBOLT_ASSETS='" + TB_ASSETS_DIR +
+            "' '" TB_BIN_DIR "/trundlebolt' --headless --prefs prefs " + c.args +
+            " --dump-state dump.json > run.log 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(dir / "run.log");
         const Json dump = ReadJson(dir / "dump.json");
         ASSERT_TRUE(dump.is_object() && dump.contains("modules")) << ReadText(dir / "run.log");
