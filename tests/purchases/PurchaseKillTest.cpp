@@ -37,6 +37,9 @@ namespace {
 
 constexpr const char* kDirVariable = "TB_PURCHASE_KILL_DIR";
 constexpr const char* kPipeVariable = "TB_PURCHASE_KILL_PIPE";
+// Set for the last start, which only credits what is pending: a purchase it began before the
+// kill would be left pending again.
+constexpr const char* kIdleVariable = "TB_PURCHASE_KILL_IDLE";
 constexpr int kReady = -1;
 constexpr int kPack = 5000;  // what "ProductCoinA" pays in settings/Purchases.json
 constexpr int kKills = 120;
@@ -79,6 +82,9 @@ void Report(int fd, int value) {
         engine.Frame(1.0f / 60.0f);
     if (!Purchaser::Instance || !local->PendingPurchases().empty()) _exit(6);
     Report(report, kReady);
+    if (std::getenv(kIdleVariable)) {
+        for (;;) engine.Frame(1.0f / 60.0f);
+    }
     for (;;) {
         Purchaser::Instance->BuyProductID("ProductCoinA");
         PurchaseSheet* sheet = local->sheet() ? local->sheet()->GetComponent<PurchaseSheet>() : nullptr;
@@ -123,7 +129,7 @@ protected:
     }
     ~PurchaseKill() override { Log::SetQuiet(false); }
 
-    pid_t StartBuyer(int& readEnd) {
+    pid_t StartBuyer(int& readEnd, bool idle = false) {
         int fds[2];
         if (pipe(fds) != 0) return -1;
         const pid_t pid = fork();
@@ -131,6 +137,7 @@ protected:
             close(fds[0]);
             setenv(kDirVariable, dir.str().c_str(), 1);
             setenv(kPipeVariable, std::to_string(fds[1]).c_str(), 1);
+            if (idle) setenv(kIdleVariable, "1", 1);
             execl("/proc/self/exe", "purchase-buyer", static_cast<char*>(nullptr));
             _exit(9);
         }
@@ -192,7 +199,7 @@ TEST_F(PurchaseKill, EveryConfirmedPurchaseIsCreditedExactlyOnce) {
     }
     // A last start, left alone until it is ready, credits whatever is still pending.
     int readEnd = -1;
-    const pid_t pid = StartBuyer(readEnd);
+    const pid_t pid = StartBuyer(readEnd, /*idle=*/true);
     int n = 0;
     ASSERT_EQ(read(readEnd, &n, sizeof n), static_cast<ssize_t>(sizeof n));
     ASSERT_EQ(n, kReady);
