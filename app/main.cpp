@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
     tb::ReplayPlayer* replayer = nullptr;
     if (!options.recordFile.empty()) {
         recorder = engine.AddSystem(std::make_unique<tb::ReplayRecorder>(
-            engine, tb::ReplayStart(engine, *prefs, FindAssets(options), recordSeed)));
+            engine, tb::ReplayStart(engine, *prefs, FindAssets(options), recordSeed), options.recordFile));
     }
     if (replay) {
         if (options.headless) {

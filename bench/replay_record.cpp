@@ -1,9 +1,9 @@
 // What recording a replay costs: the autopilot playing a fresh store for five minutes of game time,
 // headless in this process, with the replay recorder on the input layer, as --record runs it.
 //   BM_ReplayRecording: the recorder's share of a 1/60 s frame (recorderPercentOfFrame: the
-//   checkpoint taken once every 60 frames, measured on the state at the end of the session, and
-//   the events kept, spread over the frames). Target: under 1 %. Also the file the session makes
-//   (fileBytes; target: under 100 KB), its events and checkpoints.
+//   checkpoint taken and the file written once every 60 frames, measured on the state and the
+//   recording at the end of the session, and the events kept, spread over the frames). Target: under 1 %.
+//   Also the file the session makes (fileBytes; target: under 100 KB), its events and checkpoints.
 
 #include <benchmark/benchmark.h>
 
@@ -31,7 +31,8 @@ void BM_ReplayRecording(benchmark::State& state) {
         auto game = tb::bench::GameAtItsScene(state, prefs, bot);
         if (!game) return;
         tb::Engine& engine = game->engine();
-        auto* recorder = engine.AddSystem(std::make_unique<tb::ReplayRecorder>(engine, tb::Replay{}));
+        auto* recorder = engine.AddSystem(
+            std::make_unique<tb::ReplayRecorder>(engine, tb::Replay{}, prefs + "/run.replay"));
         state.ResumeTiming();
 
         const int frames = static_cast<int>(kRunSeconds / tb::HeadlessGame::kFrame + 0.5);
@@ -43,9 +44,14 @@ void BM_ReplayRecording(benchmark::State& state) {
         state.counters["events"] = static_cast<double>(replay.events.size());
         state.counters["checkpoints"] = static_cast<double>(replay.checkpoints.size());
 
+        // A checkpoint and the file written after it, as every 60th frame of the session.
         constexpr int kSamples = 300;
+        std::string error;
         auto t0 = std::chrono::steady_clock::now();
-        for (int i = 0; i < kSamples; ++i) benchmark::DoNotOptimize(tb::TakeCheckpoint(engine));
+        for (int i = 0; i < kSamples; ++i) {
+            benchmark::DoNotOptimize(tb::TakeCheckpoint(engine));
+            tb::WriteReplayFile(replay, prefs + "/sample.replay", error);
+        }
         const double checkpoint =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / kSamples;
         // The events of the session kept again, for their share of the frames.
@@ -59,7 +65,7 @@ void BM_ReplayRecording(benchmark::State& state) {
         const double events = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         const double perFrame =
             checkpoint / static_cast<double>(tb::kReplayCheckpointFrames) + events / frames;
-        state.counters["checkpointMicroseconds"] = checkpoint * 1e6;
+        state.counters["checkpointAndWriteMicroseconds"] = checkpoint * 1e6;
         state.counters["recorderPercentOfFrame"] = 100.0 * perFrame / tb::HeadlessGame::kFrame;
         game.reset();
         std::filesystem::remove_all(prefs);

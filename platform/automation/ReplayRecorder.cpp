@@ -7,7 +7,8 @@
 
 namespace tb {
 
-ReplayRecorder::ReplayRecorder(Engine& engine, Replay start) : engine_(engine), replay_(std::move(start)) {
+ReplayRecorder::ReplayRecorder(Engine& engine, Replay start, std::string file)
+    : engine_(engine), replay_(std::move(start)), file_(std::move(file)) {
     replay_.events.clear();
     replay_.checkpoints.clear();
     engine_.input().SetObserver(this);
@@ -16,8 +17,15 @@ ReplayRecorder::ReplayRecorder(Engine& engine, Replay start) : engine_(engine), 
 ReplayRecorder::~ReplayRecorder() { engine_.input().SetObserver(nullptr); }
 
 void ReplayRecorder::Render() {
-    if ((engine_.time.frameCount + 1) % kReplayCheckpointFrames == 0)
-        replay_.checkpoints.push_back(TakeCheckpoint(engine_));
+    if ((engine_.time.frameCount + 1) % kReplayCheckpointFrames != 0) return;
+    replay_.checkpoints.push_back(TakeCheckpoint(engine_));
+    if (file_.empty()) return;
+    replay_.frames = engine_.time.frameCount + 1;
+    std::string error;
+    if (!WriteReplayFile(replay_, file_, error) && !writeFailed_) {
+        writeFailed_ = true;  // once: the disk stays full or the folder gone for a while
+        Log::Error("replay: " + error);
+    }
 }
 
 void ReplayRecorder::OnTouch(int fingerId, TouchPhase phase, Vec2 position) {

@@ -16,8 +16,10 @@ namespace tb {
 
 class ReplayRecorder : public EngineSystem, public InputObserver {
 public:
-    // `start`: the header of the recording (version, digest, seed, screen, saved data).
-    ReplayRecorder(Engine& engine, Replay start);
+    // `start`: the header of the recording (version, digest, seed, screen, saved data). With a
+    // `file`, the recording so far is written there after every checkpoint, so a game that dies
+    // leaves the replay of all but its last second.
+    ReplayRecorder(Engine& engine, Replay start, std::string file = "");
     ~ReplayRecorder() override;
 
     void Render() override;
@@ -34,6 +36,8 @@ public:
 private:
     Engine& engine_;
     Replay replay_;
+    std::string file_;
+    bool writeFailed_ = false;
 };
 
 class ReplayPlayer : public EngineSystem {
