@@ -61,6 +61,15 @@ const char* UsageText() {
            "  --autoplay-skill X  the autopilot's skill from 0 to 1 (default 0.8): lower reacts later,\n"
            "                      overlooks obstacles and picks wrong moves more often\n"
            "  --autoplay-runs N   stop once the autopilot has played N runs\n"
+           "  --record FILE       write a replay of the session to FILE: the seed, the saved data, every\n"
+           "                      input event at its frame and a checkpoint every second; frames are\n"
+           "                      exactly 1/60 s, in the window too\n"
+           "  --replay FILE       play a replay back, in the window or headless, on a copy of its saved\n"
+           "                      data and with no live input; stops at the first checkpoint that differs\n"
+           "                      (exit code 3, naming the frame and what differs)\n"
+           "  --replay-to-script OUT\n"
+           "                      with --replay: write the replay's input as an automation script to OUT\n"
+           "                      and exit\n"
            "  --show-reminder ID  show pending reminder ID of the --prefs folder as a desktop notification\n"
            "                      and exit (what the user timer that a closed game leaves behind runs)\n"
            "  --videos DIR        where run videos go (default: the XDG videos folder, Trundlebolt); with\n"
@@ -168,6 +177,12 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             if (!value(o.dumpStateFile)) return std::nullopt;
         } else if (a == "--screenshot") {
             if (!value(o.screenshotFile)) return std::nullopt;
+        } else if (a == "--record") {
+            if (!value(o.recordFile)) return std::nullopt;
+        } else if (a == "--replay") {
+            if (!value(o.replayFile)) return std::nullopt;
+        } else if (a == "--replay-to-script") {
+            if (!value(o.replayToScriptFile)) return std::nullopt;
         } else if (a == "--scene") {
             if (!value(o.firstScene)) return std::nullopt;
         } else if (a == "--seconds") {
@@ -201,6 +216,22 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             error = "unknown option '" + std::string(a) + "' (see --help)";
             return std::nullopt;
         }
+    }
+    // A replay is its own input and its own start: nothing else may play or seed it.
+    if (!o.replayFile.empty()) {
+        const char* clash = o.autoplay              ? "--autoplay"
+                            : !o.scriptFile.empty() ? "--script"
+                            : !o.recordFile.empty() ? "--record"
+                            : o.seedGiven           ? "--seed"
+                                                    : nullptr;
+        if (clash) {
+            error =
+                std::string("--replay plays the recorded input and seed; it cannot be used with ") + clash;
+            return std::nullopt;
+        }
+    } else if (!o.replayToScriptFile.empty()) {
+        error = "--replay-to-script needs --replay FILE, the replay to turn into a script";
+        return std::nullopt;
     }
     if (o.prefsDir.empty()) o.prefsDir = DefaultPrefsDir();
     return o;

@@ -27,6 +27,9 @@ struct Options {
     int autoplayRuns = 0;                // > 0: stop once the autopilot has played this many runs
     std::optional<int> showReminder;     // only show this pending reminder of --prefs and exit
     std::string videosDir;               // run videos; empty: the player's videos folder (windowed only)
+    std::string recordFile;              // write a replay of this session (docs/automation.md)
+    std::string replayFile;              // play this replay back instead of live input
+    std::string replayToScriptFile;      // with replayFile: only write it as a script here and exit
 };
 
 // A headless autoplay run without --seconds, --frames or --autoplay-runs stops after this much

@@ -11,10 +11,14 @@
 
 #include "app/InstallLayout.h"
 #include "app/Options.h"
+#include "app/ReplaySession.h"
 #include "app/Runtime.h"
 #include "app/wiring/WireGame.h"
 #include "autoplay/Autopilot.h"
+#include "autoplay/MenuDriver.h"
 #include "online/NetworkMagnager.h"
+#include "platform/automation/Replay.h"
+#include "platform/automation/ReplayRecorder.h"
 #include "platform/automation/ScriptPlayer.h"
 #include "platform/automation/StateDump.h"
 #include "platform/core/Log.h"
@@ -22,6 +26,7 @@
 #include "platform/device/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/notifications/DesktopNotificationService.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "platform/recording/DesktopRecordingService.h"
 #include "platform/render/InterfaceRenderer.h"
 #include "platform/render/RenderSystem.h"
@@ -106,11 +111,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "trundlebolt: %s\n", error.c_str());
         return 2;
     }
-    const tb::Options& options = *parsed;
-    if (options.help) {
+    if (parsed->help) {
         std::fputs(tb::UsageText(), stdout);
         return 0;
     }
+    // A replay is read first: a file that cannot be played stops the game before anything starts,
+    // and its copy of the saved data takes the place of the player's.
+    std::optional<tb::Replay> replay;
+    tb::ReplayScratch scratch;
+    if (!parsed->replayFile.empty()) {
+        const int status = tb::PrepareReplay(*parsed, FindAssets(*parsed), replay, scratch);
+        if (status >= 0) return status;
+    }
+    const tb::Options& options = *parsed;
     std::error_code ec;
     std::filesystem::create_directories(options.prefsDir, ec);
     if (ec) {
@@ -120,6 +133,10 @@ int main(int argc, char** argv) {
     }
     tb::Log::OpenFile(options.logFile.empty() ? options.prefsDir + "/trundlebolt.log" : options.logFile);
     if (options.seedGiven) tb::Random::Seed(options.seed);
+    if (replay) tb::Random::Seed(replay->seed);
+    // A recording needs a known seed: without --seed, the one the generator starts from.
+    const uint32_t recordSeed = options.seedGiven ? options.seed : tb::Random::kDefaultSeed;
+    if (!options.recordFile.empty()) tb::Random::Seed(recordSeed);
     if (options.showReminder) {
         return tb::DesktopNotificationService::ShowFromFile(options.prefsDir + "/reminders.json",
                                                             *options.showReminder, IconFile);
@@ -166,6 +183,21 @@ int main(int argc, char** argv) {
                                                  ? InstallRecording(options, engine, runtime.renderer())
                                                  : nullptr;
 
+    tb::ReplayRecorder* recorder = nullptr;
+    tb::ReplayPlayer* replayer = nullptr;
+    if (!options.recordFile.empty()) {
+        recorder = engine.AddSystem(std::make_unique<tb::ReplayRecorder>(
+            engine, tb::ReplayStart(engine, *prefs, FindAssets(options), recordSeed), options.recordFile));
+    }
+    if (replay) {
+        if (options.headless) {
+            engine.screen.width = replay->screenWidth;
+            engine.screen.height = replay->screenHeight;
+        }
+        replayer = engine.AddSystem(
+            std::make_unique<tb::ReplayPlayer>(engine, std::move(*replay), tb::MenuDriver::PerformAction));
+    }
+
     bool quit = false;
     tb::ScriptPlayer* player = nullptr;
     if (script) {
@@ -199,12 +231,18 @@ int main(int argc, char** argv) {
         limitSeconds = options.autoplayRuns > 0 ? 1e300 : tb::kAutoplayDefaultSeconds;
     }
     if (options.frames && !options.seconds) limitSeconds = 1e300;
+    if (replayer && !options.seconds) limitSeconds = 1e300;
+    // Recorded and replayed sessions step exactly 1/60 s a frame in the window too, so a replay
+    // plays the same frames whatever the machine's speed.
+    const bool fixedFrames = recorder || replayer;
     int64_t limitFrames = options.frames.value_or(INT64_MAX);
     const auto startedAt = std::chrono::steady_clock::now();
     while (!quit && !tb::Application::quitRequested() && !runtime.closeRequested() &&
            engine.sceneFailure().empty() && !(autopilot && autopilot->finished()) &&
-           engine.time.frameCount < limitFrames && engine.time.unscaledTime + 1e-9 < limitSeconds) {
-        engine.Frame(runtime.NextFrameSeconds(engine));
+           !(replayer && replayer->finished()) && engine.time.frameCount < limitFrames &&
+           engine.time.unscaledTime + 1e-9 < limitSeconds) {
+        const float real = runtime.NextFrameSeconds(engine);
+        engine.Frame(fixedFrames ? 1.0f / 60.0f : real);
         if (options.realtime && options.headless) {
             std::this_thread::sleep_until(startedAt +
                                           std::chrono::microseconds(engine.time.frameCount * 1'000'000 / 60));
@@ -220,6 +258,8 @@ int main(int argc, char** argv) {
         tb::Log::Error("trundlebolt: stopping: " + engine.sceneFailure() + " (the line above says why)");
         status = 1;
     }
+    if (recorder && !tb::FinishRecording(*recorder, options.recordFile)) status = 1;
+    if (replayer && !tb::ReportReplay(*replayer, options.replayFile)) status = 3;
     if (!options.dumpStateFile.empty() && !tb::WriteStateDump(engine, options.dumpStateFile)) status = 1;
     if (!options.screenshotFile.empty() && !runtime.WriteScreenshot(options.screenshotFile)) status = 1;
     // Every value is flushed as it is saved; this only makes the end of the game certain of it.

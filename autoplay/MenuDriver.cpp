@@ -4,6 +4,7 @@
 
 #include "flow/PageMainGame.h"
 #include "platform/ads/HouseAdView.h"
+#include "platform/automation/ReplayRecorder.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/UISystem.h"
@@ -83,6 +84,13 @@ std::string MenuDriver::ClickFirst(const std::vector<std::string>& names) const 
     return "";
 }
 
+bool MenuDriver::PerformAction(const std::string& name) {
+    PageMainGame* page = PageMainGame::Current();
+    if (name != kResetGameAction || !page) return false;
+    page->ResetGame();
+    return true;
+}
+
 std::string MenuDriver::LeavePage(PageMainGame* page, const char* what) {
     std::string pressed = ClickFirst(settings_.returnButtons);
     if (!pressed.empty() || !page) return pressed;
@@ -94,7 +102,9 @@ std::string MenuDriver::LeavePage(PageMainGame* page, const char* what) {
         fallbackLogged_ = true;
     }
     ++pageFallbacks_;
-    page->ResetGame();
+    // Not input, so a recording keeps it by name for its replay to take the same step.
+    if (auto* recorder = engine_.GetSystem<ReplayRecorder>()) recorder->OnAction(kResetGameAction);
+    PerformAction(kResetGameAction);
     return "ResetGame";
 }
 

@@ -46,6 +46,10 @@ public:
 
     // The save-me rule: revive when the keys pay for it and the run has revivals left.
     static bool ShouldRevive(int keys, int revivalsBought, int revivalsThisRun, int revivalsPerRun);
+    // The steps the bot takes without a button (back to the menu from a page that has none yet),
+    // by name, for a replay to take them again; false for a name it does not know.
+    static constexpr const char* kResetGameAction = "ResetGame";
+    static bool PerformAction(const std::string& name);
 
 private:
     bool Click(const std::string& name) const;

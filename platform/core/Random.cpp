@@ -2,9 +2,8 @@
 
 namespace tb::Random {
 namespace {
-// Seeded as Seed(12345) until the game or a test seeds it.
 Pcg32& Generator() {
-    static Pcg32 generator(12345u);
+    static Pcg32 generator(kDefaultSeed);
     return generator;
 }
 }  // namespace

@@ -8,6 +8,9 @@
 
 namespace tb::Random {
 
+// The seed the generator starts from until the game or a test seeds it.
+inline constexpr uint32_t kDefaultSeed = 12345u;
+
 void Seed(uint32_t seed);
 // A whole number from a up to but not including b; a when b <= a.
 int Range(int a, int b);

@@ -60,11 +60,26 @@ InputAction ActionForKey(Key key) {
 }
 
 void InputState::QueueTouch(int fingerId, TouchPhase phase, Vec2 position) {
-    touchEvents_.push_back({fingerId, phase, position});
+    if (!liveShut_) QueueReplayedTouch(fingerId, phase, position);
 }
 
 void InputState::QueueKey(Key key, bool down) {
-    if (key != Key::none) keyEvents_.push_back({key, down});
+    if (!liveShut_) QueueReplayedKey(key, down);
+}
+
+void InputState::QueueReplayedTouch(int fingerId, TouchPhase phase, Vec2 position) {
+    touchEvents_.push_back({fingerId, phase, position});
+    if (observer_) observer_->OnTouch(fingerId, phase, position);
+}
+
+void InputState::QueueReplayedKey(Key key, bool down) {
+    if (key == Key::none) return;
+    keyEvents_.push_back({key, down});
+    if (observer_) observer_->OnKey(key, down);
+}
+
+void InputState::NoteClick(const std::string& name) {
+    if (observer_) observer_->OnClick(name);
 }
 
 void InputState::BeginFrame() {

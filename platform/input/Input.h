@@ -65,11 +65,27 @@ std::string_view KeyName(Key key);
 enum class InputAction { none, moveLeft, moveRight, moveUp, moveDown, useHoverboard, back, confirm };
 InputAction ActionForKey(Key key);
 
+// Sees every event that reaches the input, and every button pressed by name (the replay recorder).
+class InputObserver {
+public:
+    virtual ~InputObserver() = default;
+    virtual void OnTouch(int fingerId, TouchPhase phase, Vec2 position) = 0;
+    virtual void OnKey(Key key, bool down) = 0;
+    virtual void OnClick(const std::string& name) = 0;
+};
+
 class InputState {
 public:
     // Backends.
     void QueueTouch(int fingerId, TouchPhase phase, Vec2 position);
     void QueueKey(Key key, bool down);
+    // The interface, after it pressed a button by name (automation and bots press buttons so).
+    void NoteClick(const std::string& name);
+    void SetObserver(InputObserver* observer) { observer_ = observer; }
+    // A replay plays its own events only: while live input is shut, the backends' are dropped.
+    void ShutLiveInput(bool shut) { liveShut_ = shut; }
+    void QueueReplayedTouch(int fingerId, TouchPhase phase, Vec2 position);
+    void QueueReplayedKey(Key key, bool down);
     // The engine, once a frame: ended touches go, queued events become this frame's picture.
     void BeginFrame();
 
@@ -90,6 +106,8 @@ private:
         Key key;
         bool down;
     };
+    InputObserver* observer_ = nullptr;
+    bool liveShut_ = false;
     std::vector<TouchEvent> touchEvents_;
     std::vector<KeyEvent> keyEvents_;
     std::vector<Touch> touches_;

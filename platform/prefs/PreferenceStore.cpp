@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <climits>
 #include <ctime>
 #include <filesystem>
@@ -317,6 +318,44 @@ std::optional<std::string> PreferenceStore::GetString(std::string_view key) cons
     }
     sqlite3_reset(get_);
     sqlite3_clear_bindings(get_);
+    return out;
+}
+
+std::vector<std::pair<std::string, PreferenceStore::Value>> PreferenceStore::Entries() const {
+    std::vector<std::pair<std::string, Value>> out;
+    sqlite3_stmt* all = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs ORDER BY key", -1, &all, nullptr) !=
+        SQLITE_OK) {
+        ReportError("cannot list the keys");
+        return out;
+    }
+    while (sqlite3_step(all) == SQLITE_ROW) {
+        std::string key(reinterpret_cast<const char*>(sqlite3_column_text(all, 0)),
+                        static_cast<size_t>(sqlite3_column_bytes(all, 0)));
+        if (sqlite3_column_type(all, 1) == SQLITE_INTEGER) {
+            out.emplace_back(std::move(key), static_cast<int>(sqlite3_column_int64(all, 1)));
+        } else {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(all, 1));
+            out.emplace_back(std::move(key), std::string(text ? text : "",
+                                                         static_cast<size_t>(sqlite3_column_bytes(all, 1))));
+        }
+    }
+    sqlite3_finalize(all);
+    // Changes still waiting for room on the disk are what the game reads.
+    for (const Batch::Change& c : unsaved_) {
+        auto it = std::find_if(out.begin(), out.end(), [&](const auto& e) { return e.first == c.key; });
+        if (std::holds_alternative<Batch::Deletion>(c.value)) {
+            if (it != out.end()) out.erase(it);
+            continue;
+        }
+        Value v = std::holds_alternative<int>(c.value) ? Value(std::get<int>(c.value))
+                                                       : Value(std::get<std::string>(c.value));
+        if (it != out.end())
+            it->second = std::move(v);
+        else
+            out.emplace_back(c.key, std::move(v));
+    }
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     return out;
 }
 

@@ -68,6 +68,9 @@ public:
     std::optional<std::string> GetString(std::string_view key) const;
     std::optional<int> GetInt(std::string_view key) const;
     bool HasKey(std::string_view key) const;
+    // Every key with its value, in key order: what a replay needs to start from the same data.
+    using Value = std::variant<int, std::string>;
+    std::vector<std::pair<std::string, Value>> Entries() const;
 
     // False, with a log line, when the write did not reach the file (a full disk, an I/O error).
     // The value is kept all the same: reads see it, and it is written with the next write, the

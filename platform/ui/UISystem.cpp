@@ -84,6 +84,8 @@ bool UISystem::Click(const std::string& name) {
             bestOrder = order;
         }
     }
+    // Noted before the press, so that presses its handlers make follow it in a replay.
+    if (best) engine_.input().NoteClick(name);
     if (auto* b = dynamic_cast<Button*>(best)) return b->Press();
     if (auto* t = dynamic_cast<Toggle*>(best)) return t->Press();
     return false;

@@ -45,6 +45,12 @@ TEST(OptionsTest, BadValuesAreRefusedWithALineNamingTheOption) {
         {{"--script", "--autoplay"}, "--script"},
         {{"--prefs"}, "--prefs"},
         {{"--videos", "--headless"}, "--videos"},
+        {{"--replay", "run.replay", "--autoplay"}, "--autoplay"},
+        {{"--replay", "run.replay", "--script", "play.txt"}, "--script"},
+        {{"--replay", "run.replay", "--record", "again.replay"}, "--record"},
+        {{"--replay", "run.replay", "--seed", "3"}, "--seed"},
+        {{"--replay-to-script", "run.script"}, "--replay"},
+        {{"--record", "--headless"}, "--record"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));

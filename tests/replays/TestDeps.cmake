@@ -1,0 +1,2 @@
+# The round trips play the game executable.
+add_dependencies(${target} trundlebolt)
