@@ -215,7 +215,7 @@ void WritePlots(const std::map<float, SkillFigures>& bySkill, const std::string&
     speed.close();
     lengths.close();
     std::ofstream gp(fs::path(folder) / "plots.gp");
-    gp << "set terminal pngcairo size 900,560\nset grid\nset key bottom right\n";
+    gp << "set terminal pngcairo size 900,560\nset grid\nset key top left\n";
     gp << "set output '" << (fs::path(folder) / "speed.png").string() << "'\n";
     gp << "set title 'Track speed factor over a run (median of the runs still going)'\n";
     gp << "set xlabel 'seconds of play'\nset ylabel 'speedGame'\n";
@@ -227,7 +227,7 @@ void WritePlots(const std::map<float, SkillFigures>& bySkill, const std::string&
         ++i;
     }
     gp << "\nset output '" << (fs::path(folder) / "lengths.png").string() << "'\n";
-    gp << "set title 'Run length: share of runs ended by then'\nset logscale x\n";
+    gp << "set title 'Run length: share of runs ended by then'\nset logscale x\nset key bottom right\n";
     gp << "set xlabel 'seconds of play (log scale)'\nset ylabel 'share of runs'\n";
     gp << "plot ";
     i = 0;

@@ -64,7 +64,7 @@ TEST(AutoplaySaveMeTest, AfterARevivalTheScreenIsNoneAndTheNextOfferWaitsItsRead
         dumps.push_back(Json::parse(in, nullptr, false));
     }
     ASSERT_GT(dumps.size(), 100u);
-    int revivedRunning = 0, offersAfterRevival = 0, screenShown = 0;
+    int revivedRunning = 0, offersAfterRevival = 0, screenShown = 0, runningFor = 0;
     double firstShownAt = -1;
     double offerSeenAt = -1;
     for (const Json& d : dumps) {
@@ -77,8 +77,12 @@ TEST(AutoplaySaveMeTest, AfterARevivalTheScreenIsNoneAndTheNextOfferWaitsItsRead
         const Json& run = runs.back();
         const bool revived = run["revivals"].get<int>() > 0;
         const bool offer = Shows(d, "MesSaveMeBox") || bot["screen"] == "saveMe";
-        if (revived && d["modules"]["statusGame"] == "play" && d["timeScale"].get<double>() > 0 &&
-            d["active"].size() == 1) {
+        const bool running = revived && d["modules"]["statusGame"] == "play" &&
+                             d["timeScale"].get<double>() > 0 && d["active"].size() == 1;
+        // The bot looks at the screen a few times a second: a dump taken just as the run resumed
+        // may come before its first look.
+        runningFor = running ? runningFor + 1 : 0;
+        if (runningFor >= 3) {
             ++revivedRunning;
             if (bot["screen"] != "none" && screenShown++ == 0) firstShownAt = d["time"].get<double>();
         }
