@@ -67,16 +67,14 @@ TEST(AutoplaySaveMeTest, AfterARevivalTheScreenIsNoneAndTheNextOfferWaitsItsRead
     int revivedRunning = 0, offersAfterRevival = 0, screenShown = 0, runningFor = 0;
     double firstShownAt = -1;
     double offerSeenAt = -1;
+    Json runIndex;
+    bool answered = false;
     for (const Json& d : dumps) {
         const Json& bot = d["autoplay"];
         const Json& runs = bot["runs"];
-        if (runs.empty() || bot["current"].is_null()) {
-            offerSeenAt = -1;
-            continue;
-        }
+        if (runs.empty() || bot["current"].is_null()) continue;
         const Json& run = runs.back();
         const bool revived = run["revivals"].get<int>() > 0;
-        const bool offer = Shows(d, "MesSaveMeBox") || bot["screen"] == "saveMe";
         const bool running = revived && d["modules"]["statusGame"] == "play" &&
                              d["timeScale"].get<double>() > 0 && d["active"].size() == 1;
         // The bot looks at the screen a few times a second: a dump taken just as the run resumed
@@ -86,17 +84,21 @@ TEST(AutoplaySaveMeTest, AfterARevivalTheScreenIsNoneAndTheNextOfferWaitsItsRead
             ++revivedRunning;
             if (bot["screen"] != "none" && screenShown++ == 0) firstShownAt = d["time"].get<double>();
         }
-        if (revived && Shows(d, "MesSaveMeBox")) {
-            if (offerSeenAt < 0) {
-                offerSeenAt = d["time"].get<double>();
-                ++offersAfterRevival;
-            }
-            // The offer after the revival stays in front for the reading pause (0.6 s) at least.
-            if (d["time"].get<double>() - offerSeenAt < 0.45) {
-                EXPECT_NE(bot["lastButton"], "PanelOutside") << "answered at once, at " << d["time"];
-            }
-        } else if (!offer) {
+        // The offer after the revival is declined; it stays in front for the reading pause (0.6 s)
+        // first, measured from the first dump that shows it.
+        if (run["index"] != runIndex) {
+            runIndex = run["index"];
             offerSeenAt = -1;
+            answered = false;
+        }
+        const double t = d["time"].get<double>();
+        if (revived && Shows(d, "MesSaveMeBox") && offerSeenAt < 0) {
+            offerSeenAt = t;
+            ++offersAfterRevival;
+        }
+        if (offerSeenAt >= 0 && !answered && bot["lastButton"] == "PanelOutside") {
+            answered = true;
+            EXPECT_GE(t - offerSeenAt, 0.45) << "answered at once, at " << t;
         }
     }
     EXPECT_EQ(screenShown, 0) << "a screen in front of the running hero, first at " << firstShownAt;
