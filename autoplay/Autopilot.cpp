@@ -66,6 +66,7 @@ void Autopilot::PollInput() {
     const bool hudShown = page->containUIPlay && page->containUIPlay->activeInHierarchy();
     if (hero && hudShown && Running(Modules::statusGame) && engine_.time.timeScale > 0 &&
         !page->AnyDialogOpen()) {
+        menus_.RunResumed(now);
         Play(now, *hero, *page);
         return;
     }

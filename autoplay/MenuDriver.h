@@ -42,6 +42,11 @@ public:
     // save-me rule. Returns the button pressed, or "".
     std::string Tick(double now, PageMainGame* page, int revivalsThisRun);
     Screen screen() const { return screen_; }
+    // The run is being played: nothing is in front, so the next dialog is read afresh.
+    void RunResumed(double now) {
+        screen_ = Screen::none;
+        since_ = now;
+    }
     int pageFallbacks() const { return pageFallbacks_; }
 
     // The save-me rule: revive when the keys pay for it and the run has revivals left.

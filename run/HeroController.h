@@ -283,6 +283,8 @@ public:
 
 private:
     void RespondToContact(const Collision& collision, TypeCollider side);
+    void StandOn(const Collision& collision);
+    void ClearLandingStretch();
     void HideBoard();
     void RunMoveHero();
     void RunJumpHero();

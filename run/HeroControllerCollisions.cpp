@@ -280,6 +280,18 @@ void HeroController::RebornSkis() {
     statusHero = StatusHero::run;
 }
 
+void HeroController::ClearLandingStretch() {
+    const Vec3 centre = transform().position();
+    for (Collider* c : Physics::OverlapSphere(centre, Modules::rangeReborn * Modules::speedGame)) {
+        GameObject* object = c->gameObject();
+        const auto* barrier = object ? object->GetComponent<BarrierInformation>() : nullptr;
+        GameObject* parent = barrier ? barrier->parentBarrier.Get() : nullptr;
+        if (!parent || barrier->neverDestroy) continue;
+        if (auto* controller = parent->GetComponent<BarrierController>()) controller->ResetBarrier();
+        parent->SetActive(false);
+    }
+}
+
 void HeroController::SetStopGame() {
     SetRigibodyNormal();
     CallAniNew(aniIdleMenu, TypeAniRun::idleMenu, true, 1, 0, 1);

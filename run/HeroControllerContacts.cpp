@@ -2,9 +2,13 @@
 // and leaving the surface it stood on. What a side or front contact then does (bumps, the
 // back-step, crashes) is in HeroControllerCollisions.cpp.
 
+#include <algorithm>
 #include <cmath>
 
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "run/BarrierInformation.h"
@@ -82,6 +86,7 @@ void HeroController::OnCollisionEnter(const Collision& collision) {
     if (typeCollider == TypeCollider::bottom) checkEnterExitCol = other;
     if (Modules::useJumper || Modules::useRocket || Modules::useCable) return;  // vehicles pass through
     if (typeCollider == TypeCollider::bottom) {
+        StandOn(collision);
         if (!checkFalling) return;
         if (status == StatusGame::flyScene) {
             if (mesAniRunNow == TypeAniRun::balloonDriver) LandBalloon(other);
@@ -93,6 +98,41 @@ void HeroController::OnCollisionEnter(const Collision& collision) {
         return;
     }
     RespondToContact(collision, typeCollider);
+}
+
+// The physics world pushes a body out of another over several steps, along the shortest way out.
+// Left to it, a landing sinks into the ground for a moment, and one that meets the upper edge of an
+// obstacle's front is pushed out sideways and runs on inside it. A landing puts the feet on the
+// surface at once and stops the fall there.
+void HeroController::StandOn(const Collision& collision) {
+    const GameObject* box = myCollider.Get();
+    const Collider* surface =
+        collision.collider ? collision.collider : collision.gameObject->GetComponent<Collider>();
+    if (!box || !surface) return;
+    const Collider* own = box->GetComponent<Collider>();
+    if (!own) return;
+    const float feet = own->bounds().min().y;
+    const Bounds under = surface->bounds();
+    float top = under.max().y;
+    // Over the surface, its height where the hero is (ramps); in front of it (a box's upper edge
+    // met from the front), the box's top, which the track brings under the hero next.
+    const Vec3 here = transform().position();
+    RaycastHit hit;
+    const Vec3 above{here.x, top + 0.5f, here.z};
+    if (Physics::Raycast(above, Vec3{0, -1, 0}, under.size().y + 1, Physics::kAllLayers, hit, body()) &&
+        hit.collider == surface) {
+        top = hit.point.y;
+    } else if (!dynamic_cast<const BoxCollider*>(surface)) {
+        return;
+    }
+    // Deeper than a step is not a landing (a front contact judges it).
+    if (feet >= top || top - feet > 1.5f) return;
+    PlaceAt(here + Vec3{0, top - feet, 0});
+    if (Rigidbody* rb = body(); rb && !rb->isKinematic()) {
+        Vec3 v = rb->velocity();
+        v.y = std::max(v.y, 0.0f);
+        rb->SetVelocity(v);
+    }
 }
 
 void HeroController::OnCollisionExit(const Collision& collision) {

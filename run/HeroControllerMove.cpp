@@ -282,6 +282,9 @@ void HeroController::SetFallJumpHero() {
         RemoveRocketItem(true);
     } else if (Modules::useCable) {
         RemoveCableItem(true);
+        // The head start drops the hero from high above, where it could not see what it lands
+        // in front of: the stretch it lands on is cleared, as for a revival.
+        ClearLandingStretch();
     } else {
         vehicleEnded = false;
     }

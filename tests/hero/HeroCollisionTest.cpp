@@ -1,3 +1,4 @@
+#include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "run/BarrierInformation.h"
 #include "state/PanelShowUseItem.h"
@@ -124,6 +125,32 @@ TEST_F(HeroCollisionTest, APointFarBelowAnObstaclesTopIsAFrontCrash) {
         Touch(Vec3{0, c.pointY, 5});
         EXPECT_EQ(hero->typeCollider, c.side);
         EXPECT_EQ(Modules::statusGame, c.after);
+    }
+}
+
+TEST_F(HeroCollisionTest, AFallOntoTheUpperEdgeOfAFrontLandsOnTheRoofNotInsideIt) {
+    // The hero falls in front of the wagon (its front at z 5, top at 3) and the front meets the
+    // lowest part of its box: a landing, but the feet are inside the wagon until it stands on top.
+    struct Case {
+        float boxCentreY;
+        float pointY;
+        bool onRoof;  // else a front crash
+    };
+    for (const Case c : {Case{2.45f, 2.0f, true}, Case{2.9f, 2.45f, true}, Case{1.85f, 1.4f, false}}) {
+        SCOPED_TRACE(c.pointY);
+        LoadWithObstacle();
+        hero->checkFalling = true;
+        PlaceBoxCentre(0, c.boxCentreY);
+        Touch(Vec3{0, c.pointY, 5});
+        const Bounds box = hero->myCollider->GetComponent<Collider>()->bounds();
+        if (c.onRoof) {
+            EXPECT_EQ(Modules::statusGame, StatusGame::play);
+            EXPECT_NEAR(box.min().y, 3, 0.01f) << "the feet stay inside the wagon";
+            EXPECT_FALSE(hero->checkFalling);
+            EXPECT_EQ(Position().x, 0);
+        } else {
+            EXPECT_EQ(Modules::statusGame, StatusGame::over);
+        }
     }
 }
 

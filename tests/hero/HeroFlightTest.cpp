@@ -10,7 +10,8 @@ namespace {
 // road's cover and the reward pop-up.
 class HeroFlightTest : public HeroTest {
 protected:
-    void LoadFlights() {
+    // `more`: further scene objects, each starting with a comma.
+    void LoadFlights(const std::string& more = "") {
         Load(R"([
             {"name": "Camera", "tag": "MainCamera", "position": [0, 9, -14],
              "components": [{"type": "Camera"}, {"type": "CameraController", "originPoint": [0, 9, -14]}]},
@@ -21,7 +22,8 @@ protected:
             {"name": "Bonus", "active": false, "children": [{"name": "Back"}, {"name": "Content", "children": [
                 {"name": "Icon", "components": [{"type": "RectTransform"}, {"type": "Image"}]},
                 {"name": "Amount", "components": [{"type": "RectTransform"}, {"type": "Text"}]},
-                {"name": "Title", "components": [{"type": "RectTransform"}, {"type": "Text"}]}]}]}])");
+                {"name": "Title", "components": [{"type": "RectTransform"}, {"type": "Text"}]}]}]})" +
+             more + "]");
         Modules::containMesItems = engine.Find("Items");
         Modules::panelShowEatItemsLeft = engine.Template("panelShowEatItemsLeft");
         Modules::panelShowEatItemsRight = engine.Template("panelShowEatItemsRight");
@@ -104,6 +106,35 @@ TEST_F(HeroFlightTest, ARideDuringARocketTakesOverAndHoldsWhileItsPanelLasts) {
     const int release = FramesUntil([&] { return !hero->mesStartJump; });
     EXPECT_NEAR(release * kFrame, 0.2f, 2 * kFrame);
     EXPECT_FALSE(Modules::useCable);
+}
+
+TEST_F(HeroFlightTest, TheHeadStartLandsOnAStretchClearedOfObstaclesButKeepsTheMarkedOnes) {
+    // At speed 0.78 the revival's radius is 78: a train just ahead of the landing, one beyond.
+    auto train = [](const std::string& name, float z, const std::string& info) {
+        return R"(, {"name": ")" + name + R"(", "position": [0, 1.5, )" + std::to_string(z) + R"(],
+                   "components": [{"type": "BarrierController"}],
+                   "children": [{"name": "Box", "layer": "KZP-Barrier", "components": [
+                       {"type": "BoxCollider", "size": [3, 3, 10]}, {"type": "BarrierInformation", )" +
+               info + "}]}]}";
+    };
+    LoadFlights(train("Near", 25, R"("parentBarrier": "Near")") +
+                train("Far", 95, R"("parentBarrier": "Far")") +
+                train("Marked", 40, R"("parentBarrier": "Marked", "neverDestroy": true)"));
+    hero->StartVehicle(TypeItems::hoverbike, 0);
+    ASSERT_GE(FramesUntil([&] { return Position().y >= 20; }), 0);
+    EXPECT_TRUE(engine.Find("Near")->activeSelf()) << "nothing is cleared while the ride lasts";
+    ClosePanels();
+    ASSERT_GE(FramesUntil([&] { return !Modules::useCable; }), 0);
+    ASSERT_GE(FramesUntil([&] { return !hero->checkFalling; }), 0);
+    struct Case {
+        const char* name;
+        bool cleared;
+    };
+    for (const Case& c : {Case{"Near", true}, Case{"Far", false}, Case{"Marked", false}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(engine.Find(c.name, true)->activeSelf(), !c.cleared);
+    }
+    EXPECT_EQ(Modules::statusGame, StatusGame::play);
 }
 
 TEST_F(HeroFlightTest, TheBonusRoadCoversTheScreenDropsTheHeroAndLeavesAtTwentyInPlay) {

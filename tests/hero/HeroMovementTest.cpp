@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "tests/hero/HeroFixture.h"
@@ -88,6 +89,36 @@ TEST_F(HeroJumpTest, AnOrdinaryJumpRisesFiveHoldsAFifthOfASecondAndLandsWithinAS
     EXPECT_LE(r.airtime, 1.0f);
     EXPECT_EQ(hero->statusHero, StatusHero::run);
     EXPECT_FALSE(hero->checkFalling);
+}
+
+TEST_F(HeroJumpTest, ALandingStopsOnTheSurfaceInsteadOfSinkingIntoIt) {
+    struct Case {
+        const char* what;
+        bool power;
+        bool duck;
+    };
+    for (const Case c : {Case{"ordinary jump", false, false}, Case{"power jump", true, false},
+                         Case{"duck from the air", false, true}}) {
+        SCOPED_TRACE(c.what);
+        Load();
+        Modules::usePower = c.power;
+        const float ground = Position().y;
+        hero->MoveUp(true);
+        if (c.duck) {
+            Frames(20);
+            hero->MoveDown(true);
+        }
+        ASSERT_GE(
+            FramesUntil([&] { return hero->doneJumpHero && !hero->checkFalling && !hero->mesStartJump; }), 0);
+        float lowest = Position().y;
+        for (int i = 0; i < 40; ++i) {
+            engine.Frame(kFrame);
+            lowest = std::min(lowest, Position().y);
+        }
+        EXPECT_GE(lowest, ground - 0.03f);
+        EXPECT_NEAR(Position().y, ground, 0.03f);
+        Modules::usePower = false;
+    }
 }
 
 TEST_F(HeroJumpTest, PowerShoesRiseSevenAndHoldHalfASecondUnlessARoofIsLow) {
