@@ -3,6 +3,7 @@
 #include "flow/PageMainGame.h"
 #include "missions/GoalData.h"
 #include "platform/core/Log.h"
+#include "platform/core/Pcg32.h"
 #include "platform/core/Random.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Image.h"
@@ -64,8 +65,11 @@ void ResetChallenge() {
     Modules::listTextRequire = std::move(goal->letters);
     Modules::listTextColect.clear();
     Modules::indexBonusChallenge = goal->reward;
-    // A new amount for every run; equal bounds give that amount.
-    Modules::totalBonusChallenge = Random::Range(goal->minAmount, goal->maxAmount);
+    // A new amount for every run; equal bounds give that amount. Drawn from a generator of its
+    // own: whether a goal is there depends on when the score server answered, and a draw from the
+    // run's generator would then change the track of a seeded run.
+    static Pcg32 amounts(Random::kDefaultSeed, 0xc4a1u);
+    Modules::totalBonusChallenge = amounts.Range(goal->minAmount, goal->maxAmount);
 }
 
 void CountMissionItem() {

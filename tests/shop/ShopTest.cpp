@@ -207,11 +207,18 @@ TEST_F(ShopTest, TheTabsSwapTheListsAndTheWaysBackReachTheMenu) {
     EXPECT_TRUE(Shown(Modules::containMainGame));
     EXPECT_FALSE(Shown(Modules::containShopItem));
 
-    // The leaderboards page is not in this scene yet: its button leaves the player where he is.
+    // The rank button hands over to the leaderboards page, whose home button leads back.
     OpenShop();
     ASSERT_TRUE(Click("Rank"));
-    Frames(1);
-    EXPECT_TRUE(Shown(Modules::containShopItem));
+    Frames(2);
+    EXPECT_FALSE(Shown(Modules::containShopItem));
+    EXPECT_TRUE(Shown(Modules::containAchievement));
+    ASSERT_TRUE(Click("ButtonGoHome"));
+    Frames(2);
+    EXPECT_TRUE(Shown(Modules::containMainGame));
+    EXPECT_FALSE(Shown(Modules::containAchievement));
+
+    OpenShop();
 
     ASSERT_TRUE(Click("Play"));
     Frames(1);
