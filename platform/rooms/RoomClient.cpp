@@ -103,11 +103,24 @@ bool RoomClient::Open(const std::string& address, std::string& error) {
     return true;
 }
 
-void RoomClient::FailJoin(const std::string& reason) {
+void RoomClient::FailJoin(std::string reason) {
     bool random = redirect_.active ? redirect_.random : randomPending_;
     redirect_ = {};
     requestPending_ = false;
-    Deliver(Failure(random ? RoomEventType::randomJoinFailed : RoomEventType::joinFailed, reason));
+    Deliver(Failure(random ? RoomEventType::randomJoinFailed : RoomEventType::joinFailed, std::move(reason)));
+}
+
+void RoomClient::Return(const std::string& reason) {
+    Log::Warning("rooms: " + reason + "; back to " + redirect_.origin);
+    if (host_) enet_host_destroy(host_);
+    host_ = nullptr;
+    peer_ = nullptr;
+    address_ = redirect_.origin;
+    refusal_.clear();
+    redirect_.returning = true;
+    redirect_.failure = reason;
+    std::string error;
+    if (!Open(address_, error)) Lost(error);
 }
 
 void RoomClient::Follow(const server::Redirect& m) {
@@ -132,8 +145,8 @@ void RoomClient::Follow(const server::Redirect& m) {
     peer_ = nullptr;
     address_ = m.address;
     refusal_.clear();
-    if (!Open(m.address, error)) return Lost(error);
-    redirect_ = {true, random, m.room};
+    redirect_ = {true, random, m.room, from, false, ""};
+    if (!Open(m.address, error)) return Return(error);
     Log::Info("rooms: room \"" + m.room + "\" is held by the room server at " + m.address +
               "; moving there from " + from);
 }
@@ -344,9 +357,13 @@ void RoomClient::Poll() {
                 break;
             }
             case ENET_EVENT_TYPE_DISCONNECT: {
-                std::string reason = !refusal_.empty()  ? "the room service refused: " + refusal_
-                                     : redirect_.active ? "could not reach the room server at " + address_ +
-                                                              " that holds room \"" + redirect_.room + "\""
+                if (redirect_.active && !redirect_.returning) {
+                    Return(!refusal_.empty() ? "the room server at " + address_ + " refused: " + refusal_
+                                             : "could not reach the room server at " + address_ +
+                                                   " that holds room \"" + redirect_.room + "\"");
+                    break;
+                }
+                std::string reason = !refusal_.empty() ? "the room service refused: " + refusal_
                                      : connection() == RoomConnection::connecting
                                          ? "could not reach the room service at " + address_
                                          : "lost the connection to the room service at " + address_;
@@ -363,7 +380,9 @@ void RoomClient::Poll() {
 void RoomClient::Handle(ServerMessage& message) {
     std::visit(Overloaded{
                    [&](server::Welcome&) {
-                       if (redirect_.active) {
+                       if (redirect_.returning) {
+                           FailJoin(redirect_.failure);
+                       } else if (redirect_.active) {
                            if (!SendMessage(client::Join{redirect_.room}))
                                FailJoin("could not ask the room server at " + address_ + " for the room");
                        } else if (connection() == RoomConnection::connecting) {

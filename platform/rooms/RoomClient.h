@@ -66,7 +66,9 @@ private:
     // A new host and peer towards `address`; false and a reason when it cannot be.
     bool Open(const std::string& address, std::string& error);
     void Follow(const rooms::server::Redirect& redirect);
-    void FailJoin(const std::string& reason);
+    void FailJoin(std::string reason);
+    // Back to the server the join was asked of, which fails the join there with `reason`.
+    void Return(const std::string& reason);
 
     Settings settings_;
     ENetHost* host_ = nullptr;
@@ -81,6 +83,9 @@ private:
         bool active = false;
         bool random = false;  // asked as a random join, so a failure there reads as one
         std::string room;
+        std::string origin;
+        bool returning = false;
+        std::string failure;
     } redirect_;
     bool randomPending_ = false;
 };

@@ -245,5 +245,32 @@ TEST_F(PresenceTest, EntriesThatAreNotAServersRoomAreLoggedAndSkipped) {
     EXPECT_TRUE(Logged("skipped the entry of room \"Address\""));
 }
 
+TEST_F(PresenceTest, AJoinSentToAServerThatDoesNotAnswerFailsBackOnTheFirstServer) {
+    // A room whose server died a moment ago, before its key expired.
+    ASSERT_TRUE(redis_.Command({"SET", std::string(rooms::Presence::kKeyPrefix) + "Ghost",
+                                "1\tgone-server\t127.0.0.1:9\t1\t2\t1\t5", "PX", "60000"}));
+    struct Case {
+        bool random;
+        RT failure;
+    } cases[] = {{false, RT::joinFailed}, {true, RT::randomJoinFailed}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.random ? "at random" : "by name");
+        Player& p = Connect(0);
+        ASSERT_TRUE(PollUntil([&] { return Listed(p, "Ghost") != nullptr; }));
+        ASSERT_TRUE(c.random ? p->JoinRandomRoom() : p->JoinRoom("Ghost"));
+        ASSERT_TRUE(PollUntil([&] { return p.Saw(c.failure); }));
+        EXPECT_NE(p.Of(c.failure).front().reason.find("could not reach the room server at 127.0.0.1:9"),
+                  std::string::npos)
+            << p.Of(c.failure).front().reason;
+        EXPECT_EQ(p.Names(), (std::vector<std::string>{"connected", RoomEventName(c.failure)}));
+        // Still in the first server's lobby, where the game's next step (a create) lands.
+        EXPECT_TRUE(p->InLobby());
+        ASSERT_TRUE(p->CreateRoom("", 2));
+        ASSERT_TRUE(PollUntil([&] { return p->InRoom(); }));
+        ASSERT_TRUE(p->LeaveRoom());
+        ASSERT_TRUE(PollUntil([&] { return p->InLobby(); }));
+    }
+}
+
 }  // namespace
 }  // namespace tb::testing
