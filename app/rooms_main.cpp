@@ -21,13 +21,20 @@ constexpr const char* kUsage =
     "usage: trundlebolt-rooms [options]\n"
     "\n"
     "The room server of the online race: a lobby, rooms of 2 to 16 players, remote calls,\n"
-    "networked objects and their streams, relayed only within a room. Everything is in memory.\n"
+    "networked objects and their streams, relayed only within a room. Everything is in memory;\n"
+    "with --presence, the lobby's list, room names and random joins span several servers.\n"
     "\n"
     "options:\n"
     "  --listen HOST:PORT     the UDP address to serve (default 127.0.0.1:5055)\n"
     "  --app-version V        an application version to serve; may be repeated (default v1.0)\n"
     "  --max-clients N        connections served at once, 1 to 4095 (default 4095)\n"
     "  --timeout-ms N         a client that answers nothing for this long is dropped (default 10000)\n"
+    "  --presence URL         share the lobby with the other room servers of this Redis\n"
+    "                         (redis://host:port[/db]); without it the server runs alone\n"
+    "  --public-address H:P   where clients reach this server, told to clients of the other\n"
+    "                         servers that join its rooms (default: the --listen address)\n"
+    "  --presence-ttl-ms N    a stopped server's rooms leave the shared lobby within this time,\n"
+    "                         300 to 60000 (default 3000)\n"
     "  --probe                serve nothing: exit 0 when a room server welcomes the first\n"
     "                         --app-version at the --listen address within a second, else 1\n"
     "  --help                 this text\n"
@@ -102,6 +109,27 @@ int main(int argc, char** argv) {
                 return 2;
             }
             config.timeoutMilliseconds = static_cast<int>(n);
+        } else if (arg == "--presence") {
+            config.presence.url = value("--presence");
+        } else if (arg == "--public-address") {
+            const char* v = value("--public-address");
+            std::string host, why;
+            uint16_t port = 0;
+            if (!tb::rooms::ParseListenAddress(v, host, port, why) || port == 0) {
+                std::fprintf(stderr, "trundlebolt-rooms: --public-address: %s\n",
+                             why.empty() ? "port 0 cannot be reached" : why.c_str());
+                return 2;
+            }
+            config.presence.address = v;
+        } else if (arg == "--presence-ttl-ms") {
+            const char* v = value("--presence-ttl-ms");
+            if (!ParseCount(v, 300, 60000, n)) {
+                std::fprintf(
+                    stderr, "trundlebolt-rooms: --presence-ttl-ms \"%s\" is not a number from 300 to 60000\n",
+                    v);
+                return 2;
+            }
+            config.presence.ttlMilliseconds = static_cast<int>(n);
         } else {
             std::fprintf(stderr, "trundlebolt-rooms: unknown option \"%s\" (see --help)\n", arg.c_str());
             return 2;

@@ -6,7 +6,12 @@
 // frames lost, and the server thread's CPU: in all and per race.
 //
 //     bench_rooms_load [--races 500,1000,1500] [--seconds 60] [--client-threads 8] [--server-cpu 0]
-//                      [--realtime]
+//                      [--realtime] [--servers 3 --presence redis://127.0.0.1:6379]
+//
+// With several servers sharing one lobby through Redis, each runs on a thread of its own, pinned
+// to the CPUs from --server-cpu on; race r's master comes to server r mod N and its joiner to the
+// next one, so that every join crosses servers and follows the redirect. "server %" is then the
+// busiest server's share of its core.
 //
 // The server runs on its own thread pinned to one CPU; the clients run on the other CPUs. On a
 // machine busy with other work the server's thread gets only its share of that CPU, and what it
@@ -49,6 +54,8 @@ struct Options {
     int clientThreads = 8;
     int serverCpu = 0;
     bool realtime = false;
+    int servers = 1;
+    std::string presence;
 };
 
 int64_t NowNanos() {
@@ -97,6 +104,7 @@ struct Side {
     int theirs = 0;  // the other side's
     bool racing = false;
     Clock::time_point nextFrame{};
+    std::string address;  // the server this side comes to first
 };
 
 struct Race {
@@ -106,7 +114,7 @@ struct Race {
 };
 
 struct Shared {
-    std::string address;
+    std::vector<std::string> addresses;
     std::atomic<bool> stop{false};
     std::atomic<bool> measuring{false};
     std::atomic<int> racing{0};
@@ -173,13 +181,14 @@ void Subscribe(Race& race, int index, Shared& shared, Histogram& latency, std::m
     });
 }
 
-void ClientThread(std::vector<Race*> races, Shared& shared, Histogram& latency, int seed, int serverCpu) {
+void ClientThread(std::vector<Race*> races, Shared& shared, Histogram& latency, int seed, int serverCpu,
+                  int serverCpus) {
     // The clients keep off the server's CPU, so that the server's figures are its own.
     cpu_set_t set;
     CPU_ZERO(&set);
     for (int cpu = 0; cpu < CPU_SETSIZE && cpu < static_cast<int>(std::thread::hardware_concurrency());
          ++cpu) {
-        if (cpu != serverCpu) CPU_SET(cpu, &set);
+        if (cpu < serverCpu || cpu >= serverCpu + serverCpus) CPU_SET(cpu, &set);
     }
     pthread_setaffinity_np(pthread_self(), sizeof set, &set);
     std::mt19937 rng(static_cast<uint32_t>(seed));
@@ -194,7 +203,8 @@ void ClientThread(std::vector<Race*> races, Shared& shared, Histogram& latency, 
     while (!shared.stop.load(std::memory_order_relaxed)) {
         Clock::time_point now = Clock::now();
         if (connected < races.size() && now >= nextConnect) {
-            races[connected++]->sides[0].client->Connect(shared.address, tb::RoomService::kAppVersion);
+            Race& race = *races[connected++];
+            race.sides[0].client->Connect(race.sides[0].address, tb::RoomService::kAppVersion);
             nextConnect = now + std::chrono::milliseconds(5);
         }
         bool busy = false;
@@ -203,7 +213,7 @@ void ClientThread(std::vector<Race*> races, Shared& shared, Histogram& latency, 
             // The joiner comes once the master's room exists.
             if (!race.joinAsked && race.sides[0].client->InRoom()) {
                 race.joinAsked = true;
-                race.sides[1].client->Connect(shared.address, tb::RoomService::kAppVersion);
+                race.sides[1].client->Connect(race.sides[1].address, tb::RoomService::kAppVersion);
             }
             for (Side& side : race.sides) {
                 RoomClient& c = *side.client;
@@ -253,51 +263,74 @@ struct Result {
     double worstPassMs = 0;
 };
 
+struct ServerRun {
+    std::unique_ptr<tb::rooms::RoomServer> server;
+    std::thread thread;
+    std::atomic<double> cpuMark{0};
+    std::atomic<bool> markNow{false};
+    Histogram turns;
+    double cpu = 0;
+};
+
 Result RunOnce(int raceCount, const Options& options) {
     Result result;
     result.races = raceCount;
-    tb::rooms::ServerConfig config;
-    config.port = 0;
-    config.maxClients = 4095;
-    tb::rooms::RoomServer server(config, [](std::string_view line) {
-        if (line.find("dropped") != std::string_view::npos || line.find("refused") != std::string_view::npos)
-            std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
-    });
-    std::string error;
-    if (!server.Start(error)) {
-        std::fprintf(stderr, "bench_rooms_load: %s\n", error.c_str());
-        std::exit(1);
-    }
     Shared shared;
-    shared.address = "127.0.0.1:" + std::to_string(server.port());
-
     std::atomic<bool> serverStop{false};
-    std::atomic<double> cpuMark{0};
-    std::atomic<bool> markNow{false};
     std::atomic<bool> measuringTurns{false};
-    std::thread serverThread([&] {
-        cpu_set_t set;
-        CPU_ZERO(&set);
-        CPU_SET(options.serverCpu, &set);
-        pthread_setaffinity_np(pthread_self(), sizeof set, &set);
-        if (options.realtime) {
-            sched_param param{};
-            param.sched_priority = 1;
-            if (pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) != 0)
-                std::fprintf(stderr,
-                             "bench_rooms_load: --realtime: not permitted here; the server runs as usual\n");
+    std::vector<std::unique_ptr<ServerRun>> servers;
+    for (int i = 0; i < options.servers; ++i) {
+        auto& run = *servers.emplace_back(std::make_unique<ServerRun>());
+        tb::rooms::ServerConfig config;
+        config.port = 0;
+        config.maxClients = 4095;
+        config.presence.url = options.presence;
+        run.server = std::make_unique<tb::rooms::RoomServer>(config, [](std::string_view line) {
+            if (line.find("dropped") != std::string_view::npos ||
+                line.find("refused") != std::string_view::npos ||
+                line.find("presence") != std::string_view::npos)
+                std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+        });
+        std::string error;
+        if (!run.server->Start(error)) {
+            std::fprintf(stderr, "bench_rooms_load: %s\n", error.c_str());
+            std::exit(1);
         }
-        while (!serverStop.load(std::memory_order_relaxed)) {
-            uint64_t before = server.hub().stats().received;
-            auto start = Clock::now();
-            server.Service(1);
-            // A turn that handled traffic: how long the server held what arrived in it, at most.
-            if (server.hub().stats().received != before && measuringTurns.load(std::memory_order_relaxed))
-                result.turns.Add(
-                    std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count());
-            if (markNow.exchange(false)) cpuMark.store(ThreadCpuSeconds());
+        shared.addresses.push_back(run.server->address());
+        int cpu = options.serverCpu + i;
+        ServerRun* r = &run;
+        run.thread = std::thread([r, cpu, &options, &serverStop, &measuringTurns] {
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            CPU_SET(cpu, &set);
+            pthread_setaffinity_np(pthread_self(), sizeof set, &set);
+            if (options.realtime) {
+                sched_param param{};
+                param.sched_priority = 1;
+                if (pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) != 0)
+                    std::fprintf(
+                        stderr,
+                        "bench_rooms_load: --realtime: not permitted here; the server runs as usual\n");
+            }
+            tb::rooms::RoomServer& server = *r->server;
+            while (!serverStop.load(std::memory_order_relaxed)) {
+                uint64_t before = server.hub().stats().received;
+                auto start = Clock::now();
+                server.Service(1);
+                // A turn that handled traffic: how long the server held what arrived in it, at most.
+                if (server.hub().stats().received != before && measuringTurns.load(std::memory_order_relaxed))
+                    r->turns.Add(
+                        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count());
+                if (r->markNow.exchange(false)) r->cpuMark.store(ThreadCpuSeconds());
+            }
+        });
+    }
+    auto markAll = [&] {
+        for (auto& r : servers) r->markNow = true;
+        for (auto& r : servers) {
+            while (r->markNow.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-    });
+    };
 
     std::vector<std::unique_ptr<Race>> races;
     for (int i = 0; i < raceCount; ++i) {
@@ -305,6 +338,9 @@ Result RunOnce(int raceCount, const Options& options) {
         race->room = "bench-" + std::to_string(i);
         race->sides[0].master = true;
         for (Side& s : race->sides) s.client = std::make_unique<RoomClient>();
+        size_t n = shared.addresses.size();
+        race->sides[0].address = shared.addresses[static_cast<size_t>(i) % n];
+        race->sides[1].address = shared.addresses[static_cast<size_t>(i + 1) % n];
         races.push_back(std::move(race));
     }
     int threads = std::max(1, options.clientThreads);
@@ -314,7 +350,8 @@ Result RunOnce(int raceCount, const Options& options) {
         std::vector<Race*> mine;
         for (int i = t; i < raceCount; i += threads) mine.push_back(races[static_cast<size_t>(i)].get());
         clientThreads.emplace_back(ClientThread, mine, std::ref(shared),
-                                   std::ref(latencies[static_cast<size_t>(t)]), t + 1, options.serverCpu);
+                                   std::ref(latencies[static_cast<size_t>(t)]), t + 1, options.serverCpu,
+                                   options.servers);
     }
     // Wait for every race to start (both sides racing), then settle for two seconds.
     auto deadline = Clock::now() + std::chrono::seconds(60);
@@ -323,18 +360,19 @@ Result RunOnce(int raceCount, const Options& options) {
     std::this_thread::sleep_for(std::chrono::seconds(2));
     result.racing = shared.racing.load() / 2;
 
-    markNow = true;
-    while (markNow.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    double cpuStart = cpuMark.load();
+    markAll();
+    std::vector<double> cpuStart;
+    for (auto& r : servers) cpuStart.push_back(r->cpuMark.load());
     auto wallStart = Clock::now();
     shared.measuring = true;
     measuringTurns = true;
     std::this_thread::sleep_for(std::chrono::duration<double>(options.seconds));
     shared.measuring = false;
     measuringTurns = false;
-    markNow = true;
-    while (markNow.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    result.serverCpu = cpuMark.load() - cpuStart;
+    markAll();
+    // The busiest server: the one that runs out of core first.
+    for (size_t i = 0; i < servers.size(); ++i)
+        result.serverCpu = std::max(result.serverCpu, servers[i]->cpuMark.load() - cpuStart[i]);
     result.wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
 
     shared.stop = true;
@@ -342,7 +380,10 @@ Result RunOnce(int raceCount, const Options& options) {
     // Give the goodbyes a moment to arrive.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     serverStop = true;
-    serverThread.join();
+    for (auto& r : servers) {
+        r->thread.join();
+        result.turns.Merge(r->turns);
+    }
     result.failed = shared.failed.load();
     result.sent = shared.framesSent.load();
     result.worstPassMs = static_cast<double>(shared.worstPassMicros.load()) / 1000.0;
@@ -360,7 +401,9 @@ bool ParseOptions(int argc, char** argv, Options& o) {
                 "C]\n"
                 "Simulated online races against one room server thread on loopback (defaults: 1000 races, 60 "
                 "s,\n"
-                "8 client threads, the server on CPU 0). One line of figures per race count.");
+                "8 client threads, the server on CPU 0). One line of figures per race count.\n"
+                "  --servers N --presence redis://HOST:PORT   N room servers sharing one lobby through that\n"
+                "  Redis, on CPUs C to C+N-1; every join crosses servers.");
             std::exit(0);
         } else if (a == "--races") {
             o.races.clear();
@@ -374,16 +417,31 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             o.realtime = true;
         } else if (a == "--server-cpu") {
             o.serverCpu = std::atoi(next().c_str());
+        } else if (a == "--servers") {
+            o.servers = std::atoi(next().c_str());
+        } else if (a == "--presence") {
+            o.presence = next();
         } else {
             std::fprintf(stderr, "bench_rooms_load: unknown option \"%s\" (see --help)\n", a.c_str());
             return false;
         }
     }
+    if (o.servers < 1 || o.servers > 8) {
+        std::fprintf(stderr, "bench_rooms_load: --servers must be 1 to 8\n");
+        return false;
+    }
+    if (o.servers > 1 && o.presence.empty()) {
+        std::fprintf(stderr, "bench_rooms_load: --servers %d needs --presence redis://HOST:PORT\n",
+                     o.servers);
+        return false;
+    }
+    // Two clients a race and 4095 on a server at most; each client has a socket of its own.
+    const int most = 2047 * o.servers;
     for (int r : o.races) {
-        if (r < 1 || r > 2047) {
-            std::fprintf(
-                stderr, "bench_rooms_load: --races: %d is not 1 to 2047 (two clients a race, 4095 at most)\n",
-                r);
+        if (r < 1 || r > most) {
+            std::fprintf(stderr,
+                         "bench_rooms_load: --races: %d is not 1 to %d (two clients a race, 4095 a server)\n",
+                         r, most);
             return false;
         }
     }
@@ -400,19 +458,20 @@ int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) return 2;
     tb::Log::SetQuiet(true);
-    std::printf("%6s %7s %6s %9s %7s %7s %7s %7s %12s %12s %9s %12s\n", "races", "racing", "failed", "frames",
-                "lost %", "p50 ms", "p99 ms", "max ms", "turn p99 ms", "client max", "server %",
-                "% core/race");
+    std::printf("%7s %6s %7s %6s %9s %7s %7s %7s %7s %12s %12s %9s %12s\n", "servers", "races", "racing",
+                "failed", "frames", "lost %", "p50 ms", "p99 ms", "max ms", "turn p99 ms", "client max",
+                "server %", "% core/race");
     for (int races : options.races) {
         Result r = RunOnce(races, options);
         double lost =
             r.sent ? 100.0 * (1.0 - static_cast<double>(r.latency.count) / static_cast<double>(r.sent)) : 0;
         double core = 100.0 * r.serverCpu / r.wall;
-        std::printf("%6d %7d %6d %9llu %7.2f %7.2f %7.2f %7.1f %12.2f %12.1f %9.1f %12.4f\n", r.races,
-                    r.racing, r.failed, static_cast<unsigned long long>(r.latency.count), lost,
-                    r.latency.Percentile(0.5), r.latency.Percentile(0.99),
-                    static_cast<double>(r.latency.maxMicros) / 1000.0, r.turns.Percentile(0.99),
-                    r.worstPassMs, core, r.racing ? core / r.racing : 0.0);
+        double perServer = static_cast<double>(r.racing) / options.servers;
+        std::printf("%7d %6d %7d %6d %9llu %7.2f %7.2f %7.2f %7.1f %12.2f %12.1f %9.1f %12.4f\n",
+                    options.servers, r.races, r.racing, r.failed,
+                    static_cast<unsigned long long>(r.latency.count), lost, r.latency.Percentile(0.5),
+                    r.latency.Percentile(0.99), static_cast<double>(r.latency.maxMicros) / 1000.0,
+                    r.turns.Percentile(0.99), r.worstPassMs, core, perServer > 0 ? core / perServer : 0.0);
         std::fflush(stdout);
     }
     return 0;

@@ -80,7 +80,75 @@ void RoomClient::Close() {
     host_ = nullptr;
     peer_ = nullptr;
     requestPending_ = false;
+    redirect_ = {};
     outgoing_.clear();
+}
+
+bool RoomClient::Open(const std::string& address, std::string& error) {
+    ENetAddress target{};
+    if (!ParseAddress(address, target, error)) return false;
+    host_ = enet_host_create(nullptr, 1, kChannelCount, 0, 0);
+    if (!host_) {
+        error = "cannot open a socket for the room service at " + address;
+        return false;
+    }
+    host_->maximumPacketSize = kMaxServerPacketBytes;
+    peer_ = enet_host_connect(host_, &target, kChannelCount, 0);
+    if (!peer_) {
+        error = "cannot connect to the room service at " + address;
+        return false;
+    }
+    auto timeout = static_cast<enet_uint32>(settings_.timeoutMilliseconds);
+    enet_peer_timeout(peer_, 0, timeout, timeout);
+    return true;
+}
+
+void RoomClient::FailJoin(std::string reason) {
+    bool random = redirect_.active ? redirect_.random : randomPending_;
+    redirect_ = {};
+    requestPending_ = false;
+    Deliver(Failure(random ? RoomEventType::randomJoinFailed : RoomEventType::joinFailed, std::move(reason)));
+}
+
+void RoomClient::Return(const std::string& reason) {
+    Log::Warning("rooms: " + reason + "; back to " + redirect_.origin);
+    if (host_) enet_host_destroy(host_);
+    host_ = nullptr;
+    peer_ = nullptr;
+    address_ = redirect_.origin;
+    refusal_.clear();
+    redirect_.returning = true;
+    redirect_.failure = reason;
+    std::string error;
+    if (!Open(address_, error)) Lost(error);
+}
+
+void RoomClient::Follow(const server::Redirect& m) {
+    // Only a join waits for one, and one hop is enough: the server named holds the room itself.
+    if (!requestPending_ || !InLobby() || redirect_.active) {
+        Log::Warning("rooms: skipped a redirect to " + m.address + " from the room service at " + address_ +
+                     ": no join of this client awaits one");
+        if (redirect_.active) FailJoin("room \"" + m.room + "\" is no longer where the lobby placed it");
+        return;
+    }
+    ENetAddress check{};
+    std::string error;
+    if (!ParseAddress(m.address, check, error)) {
+        Log::Warning("rooms: skipped a redirect from the room service at " + address_ + ": " + error);
+        return FailJoin("room \"" + m.room + "\" is on a server that cannot be reached");
+    }
+    bool random = randomPending_;
+    std::string from = address_;
+    if (peer_ && peer_->state == ENET_PEER_STATE_CONNECTED) enet_peer_disconnect_now(peer_, 0);
+    enet_host_destroy(host_);
+    host_ = nullptr;
+    peer_ = nullptr;
+    address_ = m.address;
+    refusal_.clear();
+    redirect_ = {true, random, m.room, from, false, ""};
+    if (!Open(m.address, error)) return Return(error);
+    Log::Info("rooms: room \"" + m.room + "\" is held by the room server at " + m.address +
+              "; moving there from " + from);
 }
 
 void RoomClient::Lost(const std::string& reason) {
@@ -95,15 +163,10 @@ void RoomClient::Connect(const std::string& address, const std::string& appVersi
     version_ = appVersion;
     refusal_.clear();
     std::string error;
-    ENetAddress target{};
-    if (!ParseAddress(address, target, error)) return Lost("cannot connect to the room service: " + error);
-    host_ = enet_host_create(nullptr, 1, kChannelCount, 0, 0);
-    if (!host_) return Lost("cannot open a socket for the room service at " + address);
-    host_->maximumPacketSize = kMaxServerPacketBytes;
-    peer_ = enet_host_connect(host_, &target, kChannelCount, 0);
-    if (!peer_) return Lost("cannot connect to the room service at " + address);
-    auto timeout = static_cast<enet_uint32>(settings_.timeoutMilliseconds);
-    enet_peer_timeout(peer_, 0, timeout, timeout);
+    if (!Open(address, error)) {
+        if (error.rfind("cannot", 0) != 0) error = "cannot connect to the room service: " + error;
+        return Lost(error);
+    }
     SetConnecting();
 }
 
@@ -137,6 +200,7 @@ bool RoomClient::SendMessage(const ClientMessage& message, bool reliable) {
 bool RoomClient::JoinRandomRoom() {
     if (!InLobby() || requestPending_) return false;
     requestPending_ = SendMessage(client::JoinRandom{});
+    randomPending_ = requestPending_;
     return requestPending_;
 }
 
@@ -153,6 +217,7 @@ bool RoomClient::CreateRoom(const std::string& name, int maxPlayers) {
         return false;
     }
     requestPending_ = SendMessage(client::Create{name, maxPlayers});
+    randomPending_ = false;
     return requestPending_;
 }
 
@@ -164,6 +229,7 @@ bool RoomClient::JoinRoom(const std::string& name) {
         return false;
     }
     requestPending_ = SendMessage(client::Join{name});
+    randomPending_ = false;
     return requestPending_;
 }
 
@@ -291,6 +357,12 @@ void RoomClient::Poll() {
                 break;
             }
             case ENET_EVENT_TYPE_DISCONNECT: {
+                if (redirect_.active && !redirect_.returning) {
+                    Return(!refusal_.empty() ? "the room server at " + address_ + " refused: " + refusal_
+                                             : "could not reach the room server at " + address_ +
+                                                   " that holds room \"" + redirect_.room + "\"");
+                    break;
+                }
                 std::string reason = !refusal_.empty() ? "the room service refused: " + refusal_
                                      : connection() == RoomConnection::connecting
                                          ? "could not reach the room service at " + address_
@@ -308,9 +380,16 @@ void RoomClient::Poll() {
 void RoomClient::Handle(ServerMessage& message) {
     std::visit(Overloaded{
                    [&](server::Welcome&) {
-                       if (connection() == RoomConnection::connecting)
+                       if (redirect_.returning) {
+                           FailJoin(redirect_.failure);
+                       } else if (redirect_.active) {
+                           if (!SendMessage(client::Join{redirect_.room}))
+                               FailJoin("could not ask the room server at " + address_ + " for the room");
+                       } else if (connection() == RoomConnection::connecting) {
                            Deliver(Failure(RoomEventType::connected, ""));
+                       }
                    },
+                   [&](server::Redirect& m) { Follow(m); },
                    [&](server::Refused& m) { refusal_ = m.reason.empty() ? "no reason given" : m.reason; },
                    [&](server::RoomList& m) {
                        RoomEvent e;
@@ -321,6 +400,7 @@ void RoomClient::Handle(ServerMessage& message) {
                    [&](server::Created&) { Deliver(Failure(RoomEventType::createdRoom, "")); },
                    [&](server::Joined& m) {
                        requestPending_ = false;
+                       redirect_ = {};
                        RoomEvent e;
                        e.type = RoomEventType::joinedRoom;
                        e.room.name = m.name;
@@ -341,10 +421,7 @@ void RoomClient::Handle(ServerMessage& message) {
                        requestPending_ = false;
                        Deliver(Failure(RoomEventType::createFailed, m.reason));
                    },
-                   [&](server::JoinFailed& m) {
-                       requestPending_ = false;
-                       Deliver(Failure(RoomEventType::joinFailed, m.reason));
-                   },
+                   [&](server::JoinFailed& m) { FailJoin(m.reason); },
                    [&](server::RandomJoinFailed& m) {
                        requestPending_ = false;
                        Deliver(Failure(RoomEventType::randomJoinFailed, m.reason));

@@ -2,6 +2,10 @@
 // The room service over ENet, to our room server (server/rooms). Poll does all the network work
 // on the calling thread without blocking: it sends what is due, reads what arrived and delivers
 // it in order. Bad answers from the server are logged and skipped.
+//
+// A join that the server answers with another room server's address (the room is held there) is
+// followed here: the client leaves this server, says hello to that one and joins the room there,
+// and the game sees one ordinary join (or its failure) and stays in the lobby meanwhile.
 
 #include <chrono>
 #include <map>
@@ -59,6 +63,12 @@ private:
     void Lost(const std::string& reason);
     void FlushStreams();
     void Close();
+    // A new host and peer towards `address`; false and a reason when it cannot be.
+    bool Open(const std::string& address, std::string& error);
+    void Follow(const rooms::server::Redirect& redirect);
+    void FailJoin(std::string reason);
+    // Back to the server the join was asked of, which fails the join there with `reason`.
+    void Return(const std::string& reason);
 
     Settings settings_;
     ENetHost* host_ = nullptr;
@@ -68,6 +78,16 @@ private:
     bool requestPending_ = false;  // a join or create awaits its answer
     std::string refusal_;
     std::map<int, Outgoing> outgoing_;
+    // The join being carried to the server that holds its room.
+    struct Redirected {
+        bool active = false;
+        bool random = false;  // asked as a random join, so a failure there reads as one
+        std::string room;
+        std::string origin;
+        bool returning = false;
+        std::string failure;
+    } redirect_;
+    bool randomPending_ = false;
 };
 
 }  // namespace tb

@@ -308,6 +308,10 @@ std::vector<uint8_t> Encode(const ServerMessage& message) {
                        w.U32(m.object);
                        w.Bytes(m.frame);
                    },
+                   [&](const server::Redirect& m) {
+                       w.Text(m.address);
+                       w.Text(m.room);
+                   },
                },
                message);
     return std::move(w.out);
@@ -481,6 +485,13 @@ std::optional<ServerMessage> DecodeServerMessage(const uint8_t* data, size_t siz
             m.sender = r.U32("sender");
             m.object = r.U32("object id");
             m.frame = r.Bytes("stream frame", kMaxStreamFrameBytes);
+            return Finish<ServerMessage>(r, std::move(m), error);
+        }
+        case kServerBase + 16: {
+            server::Redirect m;
+            m.address = r.Text("address", kMaxAddressBytes);
+            if (r.ok() && m.address.empty()) r.Fail("empty address");
+            m.room = r.Name("room name");
             return Finish<ServerMessage>(r, std::move(m), error);
         }
         default:

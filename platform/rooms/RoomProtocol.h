@@ -29,6 +29,7 @@ inline constexpr uint8_t kChannelCount = 2;
 inline constexpr size_t kMaxVersionBytes = 32;
 inline constexpr size_t kMaxNameBytes = 64;  // room, template and method names
 inline constexpr size_t kMaxReasonBytes = 200;
+inline constexpr size_t kMaxAddressBytes = 255;  // "host:port"
 inline constexpr size_t kMaxCallArgumentBytes = 16 * 1024;
 inline constexpr size_t kMaxStreamFrameBytes = 4 * 1024;
 // The largest client message: a call with the longest name and argument.
@@ -169,13 +170,19 @@ struct Stream {
     uint32_t object = 0;
     std::vector<uint8_t> frame;
 };
+// The answer to a join when the room is held by another room server of the same lobby: the client
+// connects to `address` ("host:port"), says hello and joins `room` there.
+struct Redirect {
+    std::string address;
+    std::string room;
+};
 }  // namespace server
 
 using ServerMessage =
     std::variant<server::Welcome, server::Refused, server::RoomList, server::Created, server::Joined,
                  server::CreateFailed, server::JoinFailed, server::RandomJoinFailed, server::Left,
                  server::PlayerJoined, server::PlayerLeft, server::RoomOpen, server::Call,
-                 server::ObjectCreated, server::ObjectDestroyed, server::Stream>;
+                 server::ObjectCreated, server::ObjectDestroyed, server::Stream, server::Redirect>;
 
 std::vector<uint8_t> Encode(const ClientMessage& message);
 std::vector<uint8_t> Encode(const ServerMessage& message);

@@ -1,6 +1,7 @@
 #include "server/rooms/RoomHub.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 namespace tb::rooms {
@@ -126,17 +127,29 @@ void RoomHub::SendToRoom(const Room& room, const ServerMessage& message, ClientI
 std::vector<uint8_t> RoomHub::EncodedList() {
     if (listCache_.empty()) {
         server::RoomList list;
-        // Rooms a player can join come first, so that a long list still shows them.
+        const std::vector<DirectoryRoom> none;
+        const std::vector<DirectoryRoom>& others = directory_ ? directory_->others() : none;
+        auto joinable = [](const RoomListing& l) { return l.open && l.players < l.limit; };
+        // Rooms a player can join come first, so that a long list still shows them; this server's
+        // own before the others', which cost the joiner a second connection.
         for (uint64_t order : joinable_) {
             if (list.rooms.size() == kMaxListedRooms) break;
             const Room& r = *byOrder_.at(order);
             list.rooms.push_back({r.name, static_cast<int>(r.members.size()), r.limit, r.open});
+        }
+        for (const DirectoryRoom& d : others) {
+            if (list.rooms.size() == kMaxListedRooms) break;
+            if (joinable(d.listing) && !rooms_.count(d.listing.name)) list.rooms.push_back(d.listing);
         }
         for (const auto& [order, room] : byOrder_) {
             if (list.rooms.size() == kMaxListedRooms) break;
             if (room->joinable()) continue;
             list.rooms.push_back(
                 {room->name, static_cast<int>(room->members.size()), room->limit, room->open});
+        }
+        for (const DirectoryRoom& d : others) {
+            if (list.rooms.size() == kMaxListedRooms) break;
+            if (!joinable(d.listing) && !rooms_.count(d.listing.name)) list.rooms.push_back(d.listing);
         }
         listCache_ = Encode(list);
     }
@@ -197,16 +210,18 @@ void RoomHub::LeaveRoom(Client& c) {
     SendToRoom(room, server::PlayerLeft{c.actor, room.master}, c.id);
     c.room = nullptr;
     c.actor = 0;
-    if (room.members.empty()) {
-        joinable_.erase(room.order);
-        byOrder_.erase(room.order);
-        listDirty_ = true;
-        listCache_.clear();
-        std::string name = room.name;  // the room goes with the entry
-        rooms_.erase(name);
-        return;
-    }
+    if (room.members.empty()) return RemoveRoom(room);
     RoomChanged(room, was);
+}
+
+void RoomHub::RemoveRoom(Room& room) {
+    joinable_.erase(room.order);
+    byOrder_.erase(room.order);
+    listDirty_ = true;
+    listCache_.clear();
+    std::string name = room.name;  // the room goes with the entry
+    if (directory_) directory_->Release(name);
+    rooms_.erase(name);
 }
 
 void RoomHub::Handle(Client& c, ClientMessage& message, double now) {
@@ -239,11 +254,14 @@ void RoomHub::Handle(Client& c, ClientMessage& message, double now) {
                     Send(c.id, server::RandomJoinFailed{"already in room \"" + c.room->name + "\""});
                     return;
                 }
-                if (joinable_.empty()) {
-                    Send(c.id, server::RandomJoinFailed{"no open room"});
-                    return;
+                if (!joinable_.empty()) return JoinRoom(c, *byOrder_.at(*joinable_.begin()));
+                if (directory_) {
+                    for (const DirectoryRoom& d : directory_->others()) {
+                        if (d.listing.open && d.listing.players < d.listing.limit)
+                            return Send(c.id, server::Redirect{d.address, d.listing.name});
+                    }
                 }
-                JoinRoom(c, *byOrder_.at(*joinable_.begin()));
+                Send(c.id, server::RandomJoinFailed{"no open room"});
             },
             [&](client::Create& m) {
                 if (c.room) {
@@ -257,14 +275,33 @@ void RoomHub::Handle(Client& c, ClientMessage& message, double now) {
                 }
                 uint64_t order = nextOrder_++;
                 std::string name = m.name;
+                DirectoryRoom claim;
+                claim.listing = {name, 1, m.limit, true};  // its creator joins at once
+                claim.created = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                    std::chrono::system_clock::now().time_since_epoch())
+                                    .count();
+                auto taken = [&](const std::string& n) {
+                    if (rooms_.count(n)) return true;
+                    if (!directory_) return false;
+                    claim.listing.name = n;
+                    return directory_->Claim(claim) == NameClaim::taken;
+                };
                 if (name.empty()) {
                     name = "room-" + std::to_string(order);
-                    while (rooms_.count(name)) name += "+";
-                } else if (rooms_.count(name)) {
+                    // Every server counts from 1: a name another server holds gets a mark more.
+                    for (int tries = 0; taken(name); ++tries) {
+                        if (tries == 16) {
+                            Send(c.id, server::CreateFailed{"no free room name, try again"});
+                            return;
+                        }
+                        name += "+";
+                    }
+                } else if (taken(name)) {
                     Send(c.id, server::CreateFailed{"a room named \"" + name + "\" already exists"});
                     return;
                 }
                 auto room = std::make_unique<Room>();
+                room->created = claim.created;
                 room->name = name;
                 room->order = order;
                 room->limit = m.limit;
@@ -281,7 +318,17 @@ void RoomHub::Handle(Client& c, ClientMessage& message, double now) {
                     return;
                 }
                 auto it = rooms_.find(m.name);
-                if (it == rooms_.end()) {
+                std::optional<DirectoryRoom> remote;
+                if (it == rooms_.end() && directory_) remote = directory_->Lookup(m.name);
+                if (remote) {
+                    const RoomListing& l = remote->listing;
+                    if (!l.open)
+                        Send(c.id, server::JoinFailed{"room \"" + m.name + "\" is closed"});
+                    else if (l.players >= l.limit)
+                        Send(c.id, server::JoinFailed{"room \"" + m.name + "\" is full"});
+                    else
+                        Send(c.id, server::Redirect{remote->address, m.name});
+                } else if (it == rooms_.end()) {
                     Send(c.id, server::JoinFailed{"no room named \"" + m.name + "\""});
                 } else if (!it->second->open) {
                     Send(c.id, server::JoinFailed{"room \"" + m.name + "\" is closed"});
@@ -357,6 +404,20 @@ void RoomHub::Handle(Client& c, ClientMessage& message, double now) {
         message);
 }
 
+void RoomHub::PublishRooms(double now) {
+    std::vector<DirectoryRoom> own;
+    own.reserve(byOrder_.size());
+    for (const auto& [order, room] : byOrder_) {
+        DirectoryRoom& d = own.emplace_back();
+        d.listing = {room->name, static_cast<int>(room->members.size()), room->limit, room->open};
+        d.created = room->created;
+    }
+    if (directory_->Refresh(now, own)) {
+        listDirty_ = true;
+        listCache_.clear();
+    }
+}
+
 void RoomHub::Tick(double now) {
     while (!awaitingHello_.empty() && now - awaitingHello_.front().first > limits_.helloTimeoutSeconds) {
         ClientId id = awaitingHello_.front().second;
@@ -368,6 +429,7 @@ void RoomHub::Tick(double now) {
         out_.Disconnect(id);
         Disconnected(id);
     }
+    if (directory_ && directory_->Due(now)) PublishRooms(now);
     if (listDirty_ && now - lastListPush_ >= limits_.listIntervalSeconds) {
         listDirty_ = false;
         lastListPush_ = now;

@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -54,6 +55,35 @@ struct HubStats {
     uint64_t relayedStreams = 0;
 };
 
+// A room as the shared lobby knows it. `created` (milliseconds since the epoch) orders the rooms of
+// all servers for a random join, oldest first.
+struct DirectoryRoom {
+    RoomListing listing;
+    int64_t created = 0;
+    std::string address;  // the room server that holds it; empty for this server's own
+};
+
+enum class NameClaim { claimed, taken, unavailable };
+
+// The lobby shared with other room servers. The hub asks it before it takes a name and when a
+// join finds nothing here; everything else stays local. Every call may block briefly (it talks
+// to the store), so the hub calls Refresh only when Due says so.
+class RoomDirectory {
+public:
+    virtual ~RoomDirectory() = default;
+    // Takes the name for this server unless another holds it; unavailable when the store is away,
+    // and the hub then serves the name locally.
+    virtual NameClaim Claim(const DirectoryRoom& room) = 0;
+    virtual void Release(const std::string& name) = 0;
+    // Another server's room of that name, as the store has it now.
+    virtual std::optional<DirectoryRoom> Lookup(const std::string& name) = 0;
+    virtual bool Due(double now) const = 0;
+    // Publishes this server's rooms and reads the others'; true when the others' changed.
+    virtual bool Refresh(double now, const std::vector<DirectoryRoom>& own) = 0;
+    // The other servers' rooms, oldest first.
+    virtual const std::vector<DirectoryRoom>& others() const = 0;
+};
+
 class HubOutput {
 public:
     virtual ~HubOutput() = default;
@@ -77,6 +107,8 @@ public:
     void Disconnected(ClientId client);
     // Hello time-outs and the lobby's list.
     void Tick(double now);
+    // Shares the lobby with other servers through it; null serves alone. It outlives the hub.
+    void SetDirectory(RoomDirectory* directory) { directory_ = directory; }
 
     size_t clientCount() const { return clients_.size(); }
     size_t roomCount() const { return rooms_.size(); }
@@ -109,6 +141,7 @@ private:
     struct Room {
         std::string name;
         uint64_t order = 0;
+        int64_t created = 0;
         int limit = 2;
         bool open = true;
         uint32_t nextActor = 1;
@@ -131,8 +164,11 @@ private:
     void RoomChanged(Room& room, bool wasJoinable);
     std::vector<uint8_t> EncodedList();
     std::string Describe(const Client& c) const;
+    void RemoveRoom(Room& room);
+    void PublishRooms(double now);
 
     HubLimits limits_;
+    RoomDirectory* directory_ = nullptr;
     HubOutput& out_;
     LogSink log_;
     HubStats stats_;

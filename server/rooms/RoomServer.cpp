@@ -135,7 +135,29 @@ bool RoomServer::Start(std::string& error) {
     enet_socket_get_address(host_->socket, &bound);
     port_ = bound.port;
     log_("rooms: listening on " + config_.host + ":" + std::to_string(port_));
+    if (!config_.presence.url.empty()) {
+        PresenceConfig presence = config_.presence;
+        if (presence.address.empty()) presence.address = RoomServer::address();
+        presence_ = std::make_unique<Presence>(presence, log_);
+        if (!presence_->Start(error)) {
+            error = "--presence: " + error;
+            presence_.reset();
+            enet_host_destroy(host_);
+            host_ = nullptr;
+            return false;
+        }
+        hub_.SetDirectory(presence_.get());
+    }
     return true;
+}
+
+std::string RoomServer::address() const { return config_.host + ":" + std::to_string(port_); }
+
+void RoomServer::Kill() {
+    if (presence_) presence_->Abandon();
+    if (host_) enet_host_destroy(host_);
+    host_ = nullptr;
+    peers_.clear();
 }
 
 void RoomServer::Send(const std::vector<ClientId>& to, const std::vector<uint8_t>& bytes, bool reliable) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "server/rooms/Presence.h"
 #include "server/rooms/RoomHub.h"
 
 typedef struct _ENetHost ENetHost;
@@ -22,6 +23,9 @@ struct ServerConfig {
     size_t maxClients = 4095;  // ENet's most peers on one host
     int timeoutMilliseconds = 10000;
     HubLimits limits;
+    // With a URL, the lobby is shared with the other servers of that Redis; an empty address
+    // there means host:port as bound.
+    PresenceConfig presence;
 };
 
 // "host:port" into its parts; false and a reason when it is not one.
@@ -49,8 +53,15 @@ public:
     // Turns until `stop` is set (checked at least every 10 ms).
     void Run(const std::atomic<bool>& stop);
 
+    // Stops serving without a word to anyone, as a killed process would: the clients find out by
+    // their time-out, the shared lobby by the time-to-live. For tests.
+    void Kill();
+
     // Only for the server's own thread.
     const RoomHub& hub() const { return hub_; }
+    const Presence* presence() const { return presence_.get(); }
+    // "host:port" as the clients reach it.
+    std::string address() const;
     // Readable from any thread, as of the end of the last turn.
     size_t clientCount() const { return clients_.load(std::memory_order_relaxed); }
     size_t roomCount() const { return rooms_.load(std::memory_order_relaxed); }
@@ -63,6 +74,7 @@ private:
 
     ServerConfig config_;
     LogSink log_;
+    std::unique_ptr<Presence> presence_;  // outlives the hub, which uses it
     RoomHub hub_;
     ENetHost* host_ = nullptr;
     uint16_t port_ = 0;
