@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <future>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -49,6 +50,10 @@ Ran Game(const std::string& folder, const std::string& arguments, bool window = 
 // A store with keys for revivals (a fresh one has head starts, which the autopilot flies at the
 // start of each run), written as the game writes it.
 void StoreWithKeys(const std::string& folder) {
+    // The sessions start on threads of their own, and the store and its cipher key are the
+    // process's: one store at a time.
+    static std::mutex oneAtATime;
+    const std::lock_guard<std::mutex> lock(oneAtATime);
     std::unique_ptr<PreferenceStore> store = StartUp::OpenPreferences(folder);
     ASSERT_TRUE(store);
     const std::string previous = SaveLoadData::khoaBiMat;
