@@ -8,6 +8,7 @@
 #include "online/NetworkMagnager.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
+#include "social/ScoreService.h"
 #include "state/Modules.h"
 
 namespace tb {
@@ -187,8 +188,47 @@ void MessageNetwork::ButtonRanking() {
     Show(contentFullB, false);
     Show(loadingTextB, true);
     if (loadingTextB) CallByName(loadingTextB.Get(), "TextLoading", "CallStart");
-    statusPost = false;
+    StartLoadRanking();
     dialog::PlayButtonSound();
+}
+
+void MessageNetwork::StartLoadRanking() {
+    statusPost = false;
+    ScorePost::Ask([self = Handle<MessageNetwork>(this)](bool stored) {
+        if (self && stored) self->statusPost = true;
+    });
+    CancelInvoke("PostDataMultiplayer");
+    Invoke("PostDataMultiplayer", 0);
+}
+
+void MessageNetwork::PostDataMultiplayer() {
+    if (!statusPost) {
+        // A failed post is asked again once its back-off is over, or this chain would wait forever.
+        if (ScorePost::Due()) {
+            ScorePost::Ask([self = Handle<MessageNetwork>(this)](bool stored) {
+                if (self && stored) self->statusPost = true;
+            });
+        }
+        Invoke("PostDataMultiplayer", 1);
+        return;
+    }
+    if (!panelRanking || !panelRanking->activeInHierarchy()) return;
+    StartRoutine(GetDataMultiplayer());
+}
+
+Routine MessageNetwork::GetDataMultiplayer() {
+    std::string answer;
+    co_await score::RequestText(Modules::linkGetDataMultiplayer, score::RankingForm(), &answer,
+                                Modules::requestTime, Modules::maxTime);
+    RankingTarget target{this,
+                         listTempMultiPlayer.Get(),
+                         contentFullB.Get(),
+                         pointListMultiPlayer,
+                         loadingTextB.Get(),
+                         &panelTopMultiPlayer,
+                         &listAvatarMultiPlayer};
+    // An empty answer leaves the tab as it was, its loading label still turning.
+    if (FillRankingList(target, answer)) Show(contentFullB, true);
 }
 
 void MessageNetwork::OpenRoomDialog() {
@@ -215,6 +255,9 @@ void MessageNetwork::Describe(TypeDescriber<MessageNetwork>& d) {
         .Field("originColorRoom", &M::originColorRoom)
         .Field("panelNetwork", &M::panelNetwork)
         .Field("panelRanking", &M::panelRanking)
+        .Field("listTempMultiPlayer", &M::listTempMultiPlayer)
+        .Field("panelTopMultiPlayer", &M::panelTopMultiPlayer)
+        .Field("pointListMultiPlayer", &M::pointListMultiPlayer)
         .Field("contentFullB", &M::contentFullB)
         .Field("loadingTextB", &M::loadingTextB)
         .Field("statusPost", &M::statusPost)
@@ -226,6 +269,7 @@ void MessageNetwork::Describe(TypeDescriber<MessageNetwork>& d) {
         .Operation("ButtonCloseBox", &M::ButtonCloseBox)
         .Operation("ButtonNetwork", &M::ButtonNetwork)
         .Operation("ButtonRanking", &M::ButtonRanking)
+        .Operation("PostDataMultiplayer", &M::PostDataMultiplayer)
         .Operation("UpdateRooms", &M::UpdateRooms)
         .Operation("HideQuickMessage", &M::HideQuickMessage)
         .Operation("ReturnColorPlay", &M::ReturnColorPlay)

@@ -11,8 +11,10 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
+#include "platform/time/Routine.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
+#include "social/RankingList.h"
 
 namespace tb {
 
@@ -32,6 +34,11 @@ public:
     Color originColorPlay, originColorRoom;
     Handle<GameObject> panelNetwork, panelRanking;
     Handle<GameObject> contentFullB, loadingTextB;
+    // The ranking tab's list: a copy of the template under contentFullB, filled from the score
+    // server's online-race answer after this dialog's own score post.
+    Handle<GameObject> listTempMultiPlayer, panelTopMultiPlayer;
+    Vec3 pointListMultiPlayer;
+    RankingPictures listAvatarMultiPlayer;
     bool statusPost = false;
     Handle<GameObject> roomBox;  // the room dialog
 
@@ -59,6 +66,9 @@ private:
     bool CheckAndSaveRoom();
     void ReturnColorPlay();
     void ReturnColorRoom();
+    void StartLoadRanking();
+    void PostDataMultiplayer();
+    Routine GetDataMultiplayer();
 };
 
 }  // namespace tb

@@ -4,6 +4,7 @@
 // indicators and loses no race tally.
 
 #include "flow/EffectUpScore.h"
+#include "online/MessageNetwork.h"
 #include "tests/social/SocialFixture.h"
 
 namespace tb::testing {
@@ -86,6 +87,25 @@ TEST_F(LeaderboardsTest,
     EXPECT_EQ(Modules::winNow + Modules::loseNow + Modules::failNow, 0);
     EXPECT_EQ(Rows(board->panelTopMultiplayer.Get()), (std::vector<std::string>{"1 Ana 1", "2 Tess 1"}));
     EXPECT_EQ(ScorePost::BackOff(), 0);
+}
+
+// The named-room dialog's ranking tab shares the filler: its own post first (the tallies go out
+// with it), then the race list in place of the turning label.
+TEST_F(LeaderboardsTest, TheNetworkDialogsRankingTabPostsThenShowsTheRaceList) {
+    Modules::totalScore = 700;
+    Modules::winNow = 3;
+    ASSERT_TRUE(page->networkBox);
+    auto* network = page->networkBox->GetComponent<MessageNetwork>();
+    ASSERT_NE(network, nullptr);
+    page->networkBox->SetActive(true);
+    network->CallStart();
+    network->ButtonRanking();
+    EXPECT_TRUE(Up(network->loadingTextB));
+    EXPECT_FALSE(Up(network->contentFullB));
+    ASSERT_TRUE(Until([&] { return network->panelTopMultiPlayer && Shown(network->contentFullB); }));
+    EXPECT_EQ(Rows(network->panelTopMultiPlayer.Get()), (std::vector<std::string>{"1 Tess 3", "2 Ana 1"}));
+    EXPECT_FALSE(Up(network->loadingTextB));
+    EXPECT_EQ(Modules::winNow, 0);
 }
 
 TEST_F(LeaderboardsTest, TheTabsShowOneListAtATimeAndTheWorldListIsFetchedWhenItsTabOpens) {
