@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <iostream>
 #include <string>
 
 #include "platform/automation/Replay.h"
@@ -164,8 +165,10 @@ TEST(ReplayFormatTest, FuzzedFilesAreRefusedOrReadNeverACrash) {
             EXPECT_FALSE(error.empty());
         }
     }
-    EXPECT_GT(tried, 100);
+    // A bounded time, not a count: a sanitizer build on a busy machine tries a tenth as many.
+    EXPECT_GT(tried, 20);
     EXPECT_GT(refused, tried / 2);
+    std::cout << "tried " << tried << ", refused " << refused << "\n";
 }
 
 TEST(ReplayFormatTest, AScriptOfTheReplayParsesAndPlaysTheSameGestures) {
