@@ -69,7 +69,9 @@ TEST_F(FindOpponentTest, AWaitingPlayerIsJoinedBothCountDownAndTheMastersHandsha
         return bob.LastCall("SendSyncServer") != nullptr;
     }));
     EXPECT_EQ(digits, (std::vector<std::string>{"3", "2", "1", "0"}));
-    EXPECT_FALSE(service().room().open) << "the master closes the room as the handshake starts";
+    // The room's state comes back from the server a moment after the master closed it.
+    EXPECT_TRUE(Until([&] { return !service().room().open; }))
+        << "the master closes the room as the handshake starts";
     ASSERT_NE(manager->syncWrite.Get(), nullptr);
     EXPECT_EQ(manager->syncWrite->name, "PreSyncServer(Clone)");
     EXPECT_FALSE(Modules::startViewOnline);
