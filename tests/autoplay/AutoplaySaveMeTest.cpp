@@ -15,6 +15,7 @@
 #include "state/SaveLoadData.h"
 #include "state/StartUp.h"
 #include "tests/prefs/TempDir.h"
+#include "tests/support/ScriptedGame.h"
 
 namespace tb::testing {
 namespace {
@@ -28,11 +29,6 @@ void WriteKeys(const std::string& folder, int keys) {
     SaveLoadData::khoaBiMat = store->deviceIdentifier().substr(0, 5);
     SaveLoadData::SaveData("SaveKey", std::to_string(keys), true);
     SaveLoadData::khoaBiMat = previous;
-}
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 bool Shows(const Json& dump, const char* root) {

@@ -16,40 +16,14 @@
 #include "state/SaveLoadData.h"
 #include "state/StartUp.h"
 #include "tests/prefs/TempDir.h"
+#include "tests/support/ScriptedGame.h"
 
 namespace tb {
 namespace {
 
-// The saved data of a data folder, enciphered with this device's key as the game does it.
-class SavedData {
-public:
-    explicit SavedData(const std::string& folder)
-        : store_(StartUp::OpenPreferences(folder)), previousKey_(SaveLoadData::khoaBiMat) {
-        if (store_) SaveLoadData::khoaBiMat = store_->deviceIdentifier().substr(0, 5);
-    }
-    ~SavedData() { SaveLoadData::khoaBiMat = previousKey_; }
-    SavedData(const SavedData&) = delete;
-    SavedData& operator=(const SavedData&) = delete;
-
-    bool open() const { return store_ != nullptr; }
-    void Write(const char* key, const std::string& value) const { SaveLoadData::SaveData(key, value, true); }
-    std::string Read(const char* key) const { return SaveLoadData::LoadData(key, true); }
-
-private:
-    std::unique_ptr<PreferenceStore> store_;
-    std::string previousKey_;
-};
-
-Json ReadJson(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) return nullptr;
-    return Json::parse(in, nullptr, false);
-}
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::ReadJson;
+using testing::ReadText;
+using testing::SavedData;
 
 bool Shows(const Json& dump, const std::string& root) {
     const Json& active = dump["active"];

@@ -10,15 +10,12 @@
 
 #include "platform/core/Json.h"
 #include "tests/prefs/TempDir.h"
+#include "tests/support/ScriptedGame.h"
 
 namespace tb {
 namespace {
 
-Json ReadJson(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) return nullptr;
-    return Json::parse(in, nullptr, false);
-}
+using testing::ReadJson;
 
 int Play(const testing::TempDir& dir, const std::string& script) {
     const std::string command = "cd '" + dir.str() + "' && TRUNDLEBOLT_ASSETS='" + TB_ASSETS_DIR +

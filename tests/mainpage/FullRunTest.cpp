@@ -11,9 +11,12 @@
 #include "state/StartUp.h"
 #include "tests/mainpage/MainPageFixture.h"
 #include "tests/prefs/TempDir.h"
+#include "tests/support/ScriptedGame.h"
 
 namespace tb {
 namespace {
+
+using testing::ReadJson;
 
 using testing::MainPageTest;
 
@@ -51,12 +54,6 @@ TEST_F(FullRunTest, WithTheTutorialDoneTheScoreGrowsAsTheTrackGoesBy) {
     const Json dump = DumpState(engine);
     EXPECT_EQ(dump["page"]["hudShown"], true);
     EXPECT_GT(std::stoi(dump["page"]["score"].get<std::string>()), 50);
-}
-
-Json ReadJson(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) return nullptr;
-    return Json::parse(in, nullptr, false);
 }
 
 TEST(TutorialScriptTest, AFreshStoreTapsToPlayAndFollowsTheTutorialThroughItsFourSwipes) {

@@ -15,6 +15,7 @@
 #include "state/SaveLoadData.h"
 #include "state/StartUp.h"
 #include "tests/prefs/TempDir.h"
+#include "tests/support/ScriptedGame.h"
 
 namespace tb::testing {
 namespace {
@@ -34,11 +35,6 @@ std::string Saved(const std::string& folder, const char* key, const std::string*
 Json ReadJson(const std::string& path) {
     std::ifstream in(path);
     return in ? Json::parse(in, nullptr, false) : Json();
-}
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 struct Played {

@@ -18,20 +18,10 @@
 #include "state/StartUp.h"
 #include "tests/online/OnlineFixture.h"
 #include "tests/prefs/TempDir.h"
+#include "tests/support/ScriptedGame.h"
 
 namespace tb::testing {
 namespace {
-
-Json ReadJson(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) return nullptr;
-    return Json::parse(in, nullptr, false);
-}
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 bool Shows(const Json& dump, const std::string& root) {
     const Json& active = dump["active"];

@@ -11,20 +11,13 @@
 
 #include "platform/core/Json.h"
 #include "tests/prefs/TempDir.h"
+#include "tests/support/ScriptedGame.h"
 
 namespace tb {
 namespace {
 
-Json ReadJson(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) return nullptr;
-    return Json::parse(in, nullptr, false);
-}
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::ReadJson;
+using testing::ReadText;
 
 std::string GameCommand(const testing::TempDir& dir, const std::string& script) {
     return "cd '" + dir.str() + "' && SDL_AUDIODRIVER=dummy TRUNDLEBOLT_ASSETS='" + TB_ASSETS_DIR +

@@ -17,20 +17,13 @@
 
 #include "platform/core/Json.h"
 #include "tests/prefs/TempDir.h"
+#include "tests/support/ScriptedGame.h"
 
 namespace tb {
 namespace {
 
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-Json ReadJson(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) return nullptr;
-    return Json::parse(in, nullptr, false);
-}
+using testing::ReadJson;
+using testing::ReadText;
 
 std::vector<std::string> Keys(const Json& object) {
     std::vector<std::string> keys;
