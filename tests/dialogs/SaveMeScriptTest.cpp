@@ -27,11 +27,7 @@ namespace {
 using testing::ReadJson;
 using testing::ReadText;
 using testing::SavedData;
-
-bool Shows(const Json& dump, const std::string& root) {
-    const Json& active = dump["active"];
-    return std::find(active.begin(), active.end(), root) != active.end();
-}
+using testing::Shows;
 
 TEST(SaveMeScriptTest, ARevivalForAKeyThenADeclinedOfferEndsTheRunAtTheLeaderboardsWithItsCoinsSaved) {
     testing::TempDir dir;
@@ -42,10 +38,7 @@ TEST(SaveMeScriptTest, ARevivalForAKeyThenADeclinedOfferEndsTheRunAtTheLeaderboa
         saved.Write("SaveKey", "3");
         saved.Write("SaveCoin", "100");
     }
-    const std::string command = "cd '" + dir.str() + "' && TRUNDLEBOLT_ASSETS='" + TB_ASSETS_DIR +
-                                "' '" TB_BIN_DIR
-                                "/trundlebolt' --headless --prefs prefs --seed 3 --script '" TB_SOURCE_DIR
-                                "/docs/scripts/save-me.script' > run.log 2>&1";
+    const std::string command = testing::ScriptRunCommand(dir.str(), "save-me.script");
     ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(dir / "run.log");
 
     struct Step {
@@ -110,10 +103,7 @@ TEST(SaveMeScriptTest, ARevivalForAKeyThenADeclinedOfferEndsTheRunAtTheLeaderboa
 TEST(SaveMeScriptTest, AFreshStoresFirstCrashWithNoKeysGoesThroughTheBuyKeysDialogToTheRunsEnd) {
     testing::TempDir dir;
     const std::string prefs = dir / "prefs";
-    const std::string command = "cd '" + dir.str() + "' && TRUNDLEBOLT_ASSETS='" + TB_ASSETS_DIR +
-                                "' '" TB_BIN_DIR
-                                "/trundlebolt' --headless --prefs prefs --seed 3 --script '" TB_SOURCE_DIR
-                                "/docs/scripts/buy-keys.script' > run.log 2>&1";
+    const std::string command = testing::ScriptRunCommand(dir.str(), "buy-keys.script");
     ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(dir / "run.log");
 
     struct Step {

@@ -24,11 +24,7 @@ namespace {
 using testing::ReadJson;
 using testing::ReadText;
 using testing::SavedData;
-
-bool Shows(const Json& dump, const std::string& root) {
-    const Json& active = dump["active"];
-    return std::find(active.begin(), active.end(), root) != active.end();
-}
+using testing::Shows;
 
 TEST(HeroScriptTest, ASecondHeroAndBoardBoughtByTapsRunTheNextRun) {
     testing::TempDir dir;
@@ -39,10 +35,7 @@ TEST(HeroScriptTest, ASecondHeroAndBoardBoughtByTapsRunTheNextRun) {
         saved.Write("SaveCoin", "30000");
         saved.Write("SaveGameGuide", "NO");
     }
-    const std::string command = "cd '" + dir.str() + "' && TRUNDLEBOLT_ASSETS='" + TB_ASSETS_DIR +
-                                "' '" TB_BIN_DIR
-                                "/trundlebolt' --headless --prefs prefs --seed 3 --script '" TB_SOURCE_DIR
-                                "/docs/scripts/heroes.script' > run.log 2>&1";
+    const std::string command = testing::ScriptRunCommand(dir.str(), "heroes.script");
     ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(dir / "run.log");
 
     const Json open = ReadJson(dir / "heroes-open.json");

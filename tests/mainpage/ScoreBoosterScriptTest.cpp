@@ -47,10 +47,7 @@ Played Play(int boosters) {
     const std::string prefs = dir / "prefs";
     const std::string count = std::to_string(boosters);
     Saved(prefs, "SaveScoreBooster", &count);
-    const std::string command = "cd '" + dir.str() + "' && TRUNDLEBOLT_ASSETS='" + TB_ASSETS_DIR +
-                                "' '" TB_BIN_DIR
-                                "/trundlebolt' --headless --prefs prefs --seed 3 --script '" TB_SOURCE_DIR
-                                "/docs/scripts/score-booster.script' > run.log 2>&1";
+    const std::string command = testing::ScriptRunCommand(dir.str(), "score-booster.script");
     Played p;
     EXPECT_EQ(std::system(command.c_str()), 0) << ReadText(dir / "run.log");
     p.before = ReadJson(dir / "score-booster-before.json");

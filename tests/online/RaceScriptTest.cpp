@@ -23,11 +23,6 @@
 namespace tb::testing {
 namespace {
 
-bool Shows(const Json& dump, const std::string& root) {
-    const Json& active = dump["active"];
-    return std::find(active.begin(), active.end(), root) != active.end();
-}
-
 // A data folder whose saved online name is `name`, written as the game writes it.
 void SaveOnlineName(const TempDir& dir, const std::string& name) {
     const std::string previousKey = SaveLoadData::khoaBiMat;

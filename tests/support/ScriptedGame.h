@@ -2,6 +2,7 @@
 // What the tests that drive the game executable share: the saved data of a data folder, written
 // and read the way the game does it, and the files a run leaves behind.
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -46,6 +47,21 @@ inline Json ReadJson(const std::string& path) {
 inline std::string ReadText(const std::string& path) {
     std::ifstream in(path);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Whether a state dump lists this root among the active ones.
+inline bool Shows(const Json& dump, const std::string& root) {
+    const Json& active = dump["active"];
+    return std::find(active.begin(), active.end(), root) != active.end();
+}
+
+// The shell line that plays one of docs/scripts headless in `folder`, on the data folder "prefs"
+// there, with seed 3 and the log in run.log.
+inline std::string ScriptRunCommand(const std::string& folder, const std::string& scriptName) {
+    return "cd '" + folder + "' && TRUNDLEBOLT_ASSETS='" + TB_ASSETS_DIR +
+           "' '" TB_BIN_DIR "/trundlebolt' --headless --prefs prefs --seed 3 --script '" TB_SOURCE_DIR
+           "/docs/scripts/" +
+           scriptName + "' > run.log 2>&1";
 }
 
 }  // namespace tb::testing
