@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Rounding.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "social/FacebookController.h"
 #include "social/ScoreService.h"
 #include "state/Modules.h"
 
@@ -23,6 +24,11 @@ void LoadListEnemy::CallStart() {
         return;
     }
     if (!fbController) fbController = Modules::facebookController;
+    if (auto* social = dynamic_cast<FacebookController*>(fbController.Get())) {
+        social->isPostDone = false;
+        social->isGetDone = false;
+        social->getEnemy = true;
+    }
     Invoke("PostScoreFBNew", 0);
     Invoke("GetScoreFBNew", 0);
 }
@@ -62,23 +68,27 @@ Routine LoadListEnemy::GetScoreCountry(unsigned generation) {
     }
 }
 
-// The friends' scores come from the social network; until the player is logged in (its component
-// is there) these steps only wait.
+// The friends' scores come from the social network; until the player is logged in these steps
+// only wait.
 void LoadListEnemy::PostScoreFBNew() {
     if (!fbController) fbController = Modules::facebookController;
-    if (!fbController) {
+    auto* social = dynamic_cast<FacebookController*>(fbController.Get());
+    if (!social || !SocialNetwork::Current().IsLoggedIn()) {
         Invoke("PostScoreFBNew", 1);
         return;
     }
-    CallByName(fbController->gameObject(), fbController->type().name.c_str(), "PostScore");
+    social->PostScore(true);
 }
 
 void LoadListEnemy::GetScoreFBNew() {
-    if (!fbController) {
+    auto* social = dynamic_cast<FacebookController*>(fbController.Get());
+    if (!social || !social->isPostDone) {
         Invoke("GetScoreFBNew", 1);
         return;
     }
-    CallByName(fbController->gameObject(), fbController->type().name.c_str(), "GetScores");
+    social->getEnemy = true;
+    social->GetScores();
+    social->isPostDone = false;
 }
 
 void LoadListEnemy::Describe(TypeDescriber<LoadListEnemy>& d) {

@@ -12,13 +12,21 @@
 #include "platform/core/Saturate.h"
 #include "platform/engine/Engine.h"
 #include "run/HeroController.h"
+#include "social/FacebookController.h"
 #include "social/ScoreService.h"
 #include "state/Modules.h"
 
 namespace tb {
 namespace {
 
-bool LoggedIn() { return Modules::fbID != "Null" && static_cast<bool>(Modules::facebookController); }
+bool LoggedIn() {
+    return Modules::fbID != "Null" && static_cast<bool>(Modules::facebookController) &&
+           SocialNetwork::Current().IsLoggedIn();
+}
+
+FacebookController* Social(const Handle<Component>& component) {
+    return dynamic_cast<FacebookController*>(component.Get());
+}
 
 void CountTo(const Handle<Text>& text, float value) {
     EffectUpScore* effect = text ? text->GetComponent<EffectUpScore>() : nullptr;
@@ -107,6 +115,13 @@ void PageAchievement::CallStart() {
     ShowLoading(panelLoadingD, !panelTopMultiplayer);
 
     if (!fbController) fbController = Modules::facebookController;
+    if (FacebookController* social = Social(fbController)) {
+        social->isPostDone = false;
+        social->isGetDone = false;
+        social->getEnemy = false;
+        if (GameObject* old = social->panelGetInfo.Get()) engine().Destroy(old);
+        social->panelGetInfo = nullptr;
+    }
     if (LoggedIn()) {
         Show(panelFBLogin, false);
         ShowLoading(panelLoadingA, true);
@@ -225,29 +240,53 @@ void PageAchievement::PostScoreFacebook() {
     if (fbName) fbName->text = Modules::fbName;
     if (fbScore) fbScore->text = std::to_string(RoundToInt(Modules::totalScore));
     if (fbIndex) fbIndex->text = "1";
-    if (fbController) CallByName(fbController->gameObject(), fbController->type().name, "PostScore");
+    // The own row, above the friends' list.
+    if (fbIndex && fbIndex->gameObject()->parent()) fbIndex->gameObject()->parent()->SetActive(true);
+    Show(panelFBLogin, false);
+    if (FacebookController* social = Social(fbController)) social->PostScore(true);
 }
 
 void PageAchievement::GetScoreFacebook() {
-    if (!LoggedIn()) {
+    FacebookController* social = Social(fbController);
+    if (!social || !social->isPostDone) {
         Invoke("GetScoreFacebook", 1);
         return;
     }
-    if (fbController) CallByName(fbController->gameObject(), fbController->type().name, "GetScores");
+    social->GetScores();
+    social->isPostDone = false;
 }
 
 void PageAchievement::GetBoardScoreFacebook() {
-    if (!LoggedIn()) CancelInvoke("GetBoardScoreFacebook");
+    FacebookController* social = Social(fbController);
+    if (!social || !social->isGetDone) return;
+    GameObject* panel = social->panelGetInfo.Get();
+    if (!panel) return;
+    panel->SetParent(parentListFriend.Get(), false);
+    panel->transform().SetLocalPosition(pointListFriend);
+    Show(panelFBLogin, false);
+    ShowLoading(panelLoadingA, false);
+    social->isGetDone = false;
 }
 
 void PageAchievement::ButtonLoginFacebook() {
     dialog::PlayButtonSound();
     if (!fbController) fbController = Modules::facebookController;
-    if (!fbController) {
-        Log::Info("PageAchievement: the social network is not in this game yet; no login");
+    FacebookController* social = Social(fbController);
+    if (!social) {
+        Log::Info("PageAchievement: the social network is not in this game; no login");
         return;
     }
-    CallByName(fbController->gameObject(), fbController->type().name, "LoginFacebook");
+    social->FBlogin();
+}
+
+void PageAchievement::ShowCoinTotal() {
+    if (textCoin) textCoin->text = std::to_string(Modules::totalCoin);
+}
+
+PageAchievement* PageAchievement::Current() {
+    GameObject* container = Modules::containAchievement.Get();
+    GameObject* camera = container ? container->Find("MainCamera") : nullptr;
+    return camera ? camera->GetComponent<PageAchievement>() : nullptr;
 }
 
 // ---- Tabs: one list at a time; the chosen tab's container alone is shown.

@@ -74,6 +74,11 @@ public:
     void Update() override;
     void OnDisable() override;
 
+    // The coin total on the page (the social login's bonus lands while it is open).
+    void ShowCoinTotal();
+    // The page on the leaderboards container's "MainCamera", if the scene has one.
+    static PageAchievement* Current();
+
     // Whether the run's coins may still be doubled on this visit.
     bool doubleCoinsOffered() const { return offerDouble_; }
 

@@ -136,6 +136,16 @@ public:
     static bool OpenPage(GameObject* root, std::string_view what);
     // ==== End of the run end
 
+    // ==== The social network's share (social/ModulesShare.cpp)
+    // Opens the network's link-share dialog with the game's link and the best score; whatever the
+    // dialog answers, the share hero (codeHeroReward) is unlocked and saved, once.
+    static void ClickShareFB();
+    // Whether the share hero is unlocked.
+    static bool CheckReceivedFB();
+    // The share's description: menuInforDetail ". " menuInforStart " " best " " menuInforEnd.
+    static std::string ShareDescription();
+    // ==== End of the share
+
     // ---- Saved data: one writer per value, each stores and flushes at once
     static void SaveScore();
     static void SaveCoin();

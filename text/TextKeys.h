@@ -146,7 +146,16 @@
     X(saveNoticeInMemory)     \
     X(saveNoticeUnsaved)      \
     X(saveNoticeButton)       \
-    X(onlineRooms)
+    X(onlineRooms)            \
+    X(socialLoginTitle)       \
+    X(socialLoginNote)        \
+    X(socialNameHint)         \
+    X(socialPictureHint)      \
+    X(socialLoginButton)      \
+    X(socialPictureBad)       \
+    X(socialYourCode)         \
+    X(socialFriendCodes)      \
+    X(socialNoCode)
 
 // The card lists: each holds a number of cards, every card one entry per language.
 #define TB_TEXT_CARDS(X)  \

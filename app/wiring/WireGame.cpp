@@ -9,6 +9,7 @@
 #include "online/NetworkMagnager.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
+#include "platform/social/SocialNetwork.h"
 #include "run/BarrierInformation.h"
 #include "run/HeroController.h"
 #include "run/TerrainController.h"
@@ -114,6 +115,16 @@ void WireRecorder() {
     };
 }
 
+// The main page's share and invite buttons.
+void WireSocial() {
+    PageMainGameHooks& page = PageMainGame::hooks();
+    page.checkReceivedFB = &Modules::CheckReceivedFB;
+    page.clickShareFB = &Modules::ClickShareFB;
+    page.openAppRequest = [](const std::string& message, const std::string& title) {
+        SocialNetwork::Current().AppRequest({.message = message, .title = title}, nullptr);
+    };
+}
+
 }  // namespace
 
 void WireGame() {
@@ -124,6 +135,7 @@ void WireGame() {
     goals::InstallHooks();
     WireRecorder();
     WireOnline();
+    WireSocial();
 }
 
 }  // namespace tb
