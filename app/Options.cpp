@@ -101,7 +101,11 @@ const char* UsageText() {
            "  TRUNDLEBOLT_GEOCODING_KEY      the geocoding service's access key (never written to the log)\n"
            "  TRUNDLEBOLT_SCORES_ADDRESS     the score server (\"http://127.0.0.1:8765\") in place of the "
            "one\n"
-           "                                 of assets/settings/Deployment.json\n";
+           "                                 of assets/settings/Deployment.json\n"
+           "  TRUNDLEBOLT_SOCIAL_ADDRESS     the social service (\"http://127.0.0.1:8766\") in place of the\n"
+           "                                 one of assets/settings/Deployment.json\n"
+           "  TRUNDLEBOLT_SOCIAL_APP_ID      the application id the social service knows this build by\n"
+           "  TRUNDLEBOLT_SOCIAL_CLIENT_TOKEN  its client token (never written to the log)\n";
 }
 
 std::string DefaultPrefsDir() {

@@ -22,11 +22,14 @@ void MessageInviteFB::StartShowMessage() {
     if (auto* service = dynamic_cast<ServiceSocialNetwork*>(&SocialNetwork::Current()))
         code = service->friendCode();
     if (textCode) {
+        // The code stands out; the note that there is none yet has to fit the plate's width.
         if (code.empty()) {
             dialog::SetCaption(textCode, AllLanguages::socialNoCode, dialog::FontSet::b);
+            textCode->fontSize = kNoteSize;
         } else {
             dialog::SetFont(textCode, dialog::FontSet::a);
             textCode->text = code;
+            textCode->fontSize = kCodeSize;
         }
     }
     if (inputCodes) inputCodes->SetText("");

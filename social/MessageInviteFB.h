@@ -20,6 +20,8 @@ public:
     Handle<InputField> inputCodes;         // the friends' codes, separated by commas or spaces
     Handle<Text> textCodesHint;            // the input's placeholder
 
+    static constexpr int kCodeSize = 34, kNoteSize = 18;
+
     void StartShowMessage();
     void ButtonInviteClick();
     void ButtonCloseClick();

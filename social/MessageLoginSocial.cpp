@@ -85,10 +85,7 @@ void MessageLoginSocial::StartShowMessage() {
     dialog::SetCaption(textPictureHint, AllLanguages::socialPictureHint, dialog::FontSet::b);
     dialog::SetCaption(textError, AllLanguages::socialPictureBad, dialog::FontSet::b);
     HideError();
-    if (inputName) {
-        inputName->characterLimit = kNameLimit;
-        if (Modules::fbName != "Null" && inputName->text.empty()) inputName->SetText(Modules::fbName);
-    }
+    if (inputName) inputName->characterLimit = kNameLimit;
 }
 
 void MessageLoginSocial::HideError() {

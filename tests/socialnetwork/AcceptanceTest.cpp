@@ -3,8 +3,12 @@
 // the day's cap and the share's hero.
 
 #include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
+
+#include <fstream>
 
 #include "social/MessageInviteFB.h"
+#include "social/MessageLoginSocial.h"
 #include "social/MessageShareFB.h"
 #include "tests/socialnetwork/SocialNetworkFixture.h"
 
@@ -294,6 +298,49 @@ TEST_F(AcceptanceTest, FriendsTabShowsTheFriendsList) {
     EXPECT_EQ(board->fbIndex->text, "1");
     EXPECT_TRUE(board->fbName->gameObject()->parent()->activeSelf()) << "the own row is shown";
     EXPECT_EQ(Modules::fbNameEnemy, std::vector<std::string>{}) << "the page's read fills no competitors";
+}
+
+}  // namespace
+}  // namespace tb::testing
+
+namespace tb::testing {
+namespace {
+
+// The login dialog takes a picture file only when it is a PNG or JPEG of at most 1 MB.
+TEST(LoginPicture, OnlyAPictureWithinItsSizeIsTaken) {
+    TempDir dir;
+    std::string png;
+    const unsigned char pixels[4 * 4 * 4] = {};
+    stbi_write_png_to_func(
+        [](void* out, void* data, int size) {
+            static_cast<std::string*>(out)->append(static_cast<char*>(data), size);
+        },
+        &png, 4, 4, 4, pixels, 16);
+    auto write = [&](const char* name, const std::string& bytes) {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+        return dir / name;
+    };
+    struct Case {
+        const char* what;
+        std::string path;
+        bool taken;
+    } cases[] = {
+        {"a PNG", write("me.png", png), true},
+        {"a text file", write("me.txt", "not a picture"), false},
+        {"a PNG over 1 MB", write("big.png", png + std::string(MessageLoginSocial::kMaxPictureBytes, '\0')),
+         false},
+        {"no file", dir / "missing.png", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        auto picture = MessageLoginSocial::ReadPicture(c.path, error);
+        EXPECT_EQ(picture.has_value(), c.taken) << error;
+        EXPECT_EQ(error.empty(), c.taken);
+        if (picture) {
+            EXPECT_EQ(*picture, png);
+        }
+    }
 }
 
 }  // namespace
