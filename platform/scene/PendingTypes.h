@@ -14,8 +14,10 @@
 namespace tb {
 
 inline constexpr std::string_view kPendingTypes[] = {
-    "ChangeHeightFog",    "MessageInviteFB",  "MessageShareFB",
-    "RunEffectViewEnemy", "SendViewEnemyNew", "ShadowFixed",
+    "MessageInviteFB",
+    "MessageShareFB",
+    "RunEffectViewEnemy",
+    "SendViewEnemyNew",
 };
 
 inline bool IsPendingType(std::string_view name) {
