@@ -162,6 +162,24 @@ TEST_F(EffectsPictures, PickUpsBurstIntoSparksAndConfettiAndTheBoardSparksOnAWal
     Draw("board_wall_sparks");
 }
 
+TEST_F(EffectsPictures, ARocketFlightStreaksSpeedLinesPastTheCamera) {
+    ASSERT_TRUE(renderer && renderer->ok());
+    if (engine.FindAsset("meshes/roadLane.glb").empty()) GTEST_SKIP() << "the models are not generated";
+    StartPlay();
+    ASSERT_FALSE(HasFatalFailure());
+    ParticleSystem* lines = Modules::parSpeedFly.Get();
+    ASSERT_NE(lines, nullptr);
+    EXPECT_FALSE(lines->isPlaying());
+    Hero()->StartVehicle(TypeItems::jetpack, 0);
+    ASSERT_GE(FramesUntil([&] { return Hero()->transform().position().y >= 19.9f; }, 300), 0);
+    Frames(20);
+    EXPECT_TRUE(lines->isPlaying());
+    EXPECT_GT(lines->particleCount(), 5);
+    const Vec3 facing = Quat::Euler({0, -120, 0}) * Vec3{0, 0, 1};
+    EXPECT_NEAR(Vec3::Dot(lines->transform().forward(), facing), 1, 1e-4f) << "the reference screen's angle";
+    Draw("flight_speed_lines");
+}
+
 TEST_F(EffectsPictures, TheHeroCastsAShadowOnTheRoad) {
     ASSERT_TRUE(renderer && renderer->ok());
     if (engine.FindAsset("meshes/roadLane.glb").empty()) GTEST_SKIP() << "the models are not generated";
