@@ -103,8 +103,9 @@ public:
     void Step(float dt);
     void Interpolate(float alpha);
 
+    // bringIn false: the world as the last step left it, nothing added or moved since placed first.
     bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask, RaycastHit& hit,
-                 const Rigidbody* ignore);
+                 const Rigidbody* ignore, bool bringIn = true);
     std::vector<Collider*> OverlapSphere(Vec3 center, float radius, int layerMask);
 
     Vec3 gravity() const;

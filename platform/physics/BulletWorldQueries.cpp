@@ -92,9 +92,9 @@ private:
 }  // namespace
 
 bool BulletWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask, RaycastHit& hit,
-                          const Rigidbody* ignore) {
+                          const Rigidbody* ignore, bool bringIn) {
     hit = RaycastHit{};
-    if (dirty_) Sync(true);
+    if (dirty_ && bringIn) Sync(true);
     float length = direction.Length();
     if (!(length > 1e-12f) || !(maxDistance > 0)) return false;
     Vec3 dir = direction / length;

@@ -24,6 +24,13 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerM
     return world && world->Raycast(origin, direction, maxDistance, layerMask, hit, ignore);
 }
 
+bool Physics::RaycastAsStepped(Vec3 origin, Vec3 direction, float maxDistance, int layerMask,
+                               RaycastHit& hit) {
+    hit = RaycastHit{};
+    PhysicsWorld* world = CurrentWorld();
+    return world && world->Raycast(origin, direction, maxDistance, layerMask, hit, nullptr, false);
+}
+
 std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, int layerMask) {
     PhysicsWorld* world = CurrentWorld();
     return world ? world->OverlapSphere(center, radius, layerMask) : std::vector<Collider*>{};

@@ -36,6 +36,10 @@ inline constexpr int kAllLayers = -1;
 // collider of `ignore`. `direction` need not be normalised; a zero direction hits nothing.
 bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask, RaycastHit& hit,
              const Rigidbody* ignore = nullptr);
+// The same ray against the world exactly as the last step left it: what was added since is not
+// placed first. For looks (a blob shadow): placing colliders between steps changes the order in
+// which the next step meets them, so a per-frame query for an effect would change the run.
+bool RaycastAsStepped(Vec3 origin, Vec3 direction, float maxDistance, int layerMask, RaycastHit& hit);
 // Every collider on a layer of `layerMask` that touches the sphere, triggers included, in the
 // order they came into the world.
 std::vector<Collider*> OverlapSphere(Vec3 center, float radius, int layerMask = kAllLayers);

@@ -37,8 +37,8 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
 bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const { return !bullet_->matrix().Collide(a, b); }
 
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask, RaycastHit& hit,
-                           const Rigidbody* ignore) {
-    return bullet_->Raycast(origin, direction, maxDistance, layerMask, hit, ignore);
+                           const Rigidbody* ignore, bool bringIn) {
+    return bullet_->Raycast(origin, direction, maxDistance, layerMask, hit, ignore, bringIn);
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, int layerMask) {

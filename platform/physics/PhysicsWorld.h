@@ -46,7 +46,7 @@ public:
     bool GetIgnoreLayerCollision(int a, int b) const;
 
     bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask, RaycastHit& hit,
-                 const Rigidbody* ignore = nullptr);
+                 const Rigidbody* ignore = nullptr, bool bringIn = true);
     std::vector<Collider*> OverlapSphere(Vec3 center, float radius, int layerMask);
 
     int colliderCount() const;

@@ -182,11 +182,25 @@ void DrawList::Build(const Engine& engine, const CameraView& view) {
                     Lerp(ps->startColor.b, ps->endColor.b, t), Lerp(ps->startColor.a, ps->endColor.a, t)};
             float half = 0.5f * p.size * Lerp(1, ps->endSizeScale, t);
             Vec3 centre = model.MultiplyPoint3x4(p.position);
+            // A stretched particle lies along its motion across the view: its long axis is the
+            // velocity without the part along the line of sight.
+            Vec3 across = right * half, along = up * half;
+            if (ps->lengthScale > 0) {
+                Vec3 vel = ps->worldSpace ? p.velocity : model.MultiplyVector(p.velocity);
+                Vec3 toEye = (view.position - centre).Normalized();
+                Vec3 onScreen = vel - toEye * Vec3::Dot(vel, toEye);
+                float speed = onScreen.Length();
+                if (speed > 1e-4f) {
+                    Vec3 dir = onScreen * (1.0f / speed);
+                    along = dir * (half + 0.5f * speed * ps->lengthScale);
+                    across = Vec3::Cross(dir, toEye).Normalized() * half;
+                }
+            }
             auto base = static_cast<uint32_t>(particleVertices.size());
             const Vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
             for (const Vec2& k : corners) {
                 Vertex v;
-                v.position = centre + right * (k.x * half) + up * (k.y * half);
+                v.position = centre + across * k.x + along * k.y;
                 v.normal = {0, 0, -1};
                 v.uv = {k.x * 0.5f + 0.5f, k.y * 0.5f + 0.5f};
                 v.color = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};

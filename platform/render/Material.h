@@ -12,6 +12,9 @@
 //       "doubleSided": false, "renderQueue": 2000,
 //       "floats": { "_Rotation": 0 }, "colors": { "_SkyColor": "#4aa0ff" } }
 //
+// The sky reads "_Rotation" (degrees about the up axis), "_SkyColor", "_HorizonColor",
+// "_GroundColor" and, without a texture, "_Clouds" (0 to 1) and "_CloudColor" (alpha: opacity).
+//
 // Materials are shared: a change made in code shows on everything that uses the material, as the
 // sky rotation and the fading city backdrop expect.
 

@@ -9,6 +9,18 @@
 #include "platform/time/Time.h"
 
 namespace tb {
+namespace {
+float g_emissionScale = 1;
+}
+
+void ParticleSystem::SetEmissionScale(float scale) {
+    g_emissionScale = std::isfinite(scale) ? std::clamp(scale, 0.05f, 1.0f) : 1.0f;
+}
+float ParticleSystem::emissionScale() { return g_emissionScale; }
+int ParticleSystem::ScaledCount(int count) {
+    if (count <= 0) return 0;
+    return std::max(1, static_cast<int>(std::lround(static_cast<float>(count) * g_emissionScale)));
+}
 
 void ParticleSystem::Play() {
     if (playing_ && emitting_) return;
@@ -16,7 +28,7 @@ void ParticleSystem::Play() {
     emitting_ = true;
     cycleTime_ = 0;
     emitDebt_ = 0;
-    Emit(burstCount);
+    Emit(ScaledCount(burstCount));
 }
 
 void ParticleSystem::Stop() {
@@ -95,9 +107,9 @@ void ParticleSystem::Simulate(float dt) {
             emitting_ = false;
         } else if (looping && duration > 0 && cycleTime_ >= duration) {
             cycleTime_ = std::fmod(cycleTime_, duration);
-            Emit(burstCount);
+            Emit(ScaledCount(burstCount));
         }
-        emitDebt_ += emitTime * std::max(emissionRate, 0.0f);
+        emitDebt_ += emitTime * std::max(emissionRate, 0.0f) * g_emissionScale;
         int n = static_cast<int>(emitDebt_);
         emitDebt_ -= static_cast<float>(n);
         Emit(n);
@@ -123,6 +135,7 @@ void ParticleSystem::Describe(TypeDescriber<ParticleSystem>& d) {
         .Field("burstCount", &ParticleSystem::burstCount)
         .Field("maxParticles", &ParticleSystem::maxParticles)
         .Field("worldSpace", &ParticleSystem::worldSpace)
+        .Field("lengthScale", &ParticleSystem::lengthScale)
         .Field("material", &ParticleSystem::material);
     d.Operation("Play", &ParticleSystem::Play)
         .Operation("Stop", &ParticleSystem::Stop)

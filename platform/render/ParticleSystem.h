@@ -8,6 +8,8 @@
 //   - A looping system plays until stopped. A one-shot system emits for `duration` seconds and
 //     is playing until its last particle has died.
 //   - With playOnAwake the system plays each time its object becomes active; deactivation clears it.
+//   - The effects setting scales every system's emission (SetEmissionScale); a burst keeps at least
+//     one particle, so a lowered effect still shows and is-playing still follows it.
 
 #include <cstdint>
 #include <vector>
@@ -44,7 +46,10 @@ public:
     int burstCount = 0;       // at the start of every cycle
     int maxParticles = 200;
     bool worldSpace = true;  // false: particles move with the object
-    MaterialRef material;    // null: a soft additive dot
+    // Above 0: each square is drawn stretched along its motion on the screen, by this many seconds
+    // of travel (sparks, speed lines); 0 keeps it square.
+    float lengthScale = 0;
+    MaterialRef material;  // null: a soft additive dot
 
     void Play();
     void Stop();
@@ -55,6 +60,12 @@ public:
     const std::vector<Particle>& particles() const { return particles_; }
     // Advances the simulation; Update calls it with the frame's game time.
     void Simulate(float dt);
+
+    // The share of the authored particle counts every system emits (1 full, down to 0.05).
+    static void SetEmissionScale(float scale);
+    static float emissionScale();
+    // `count` as emitted at the current scale.
+    static int ScaledCount(int count);
 
     void OnEnable() override;
     void OnDisable() override;

@@ -163,6 +163,8 @@ void RenderSystem::DrawSky(const Camera& camera, const Mat4& projection) {
     colour("uSkyColor", "_SkyColor", {0.25f, 0.55f, 0.95f, 1});
     colour("uHorizonColor", "_HorizonColor", {0.8f, 0.9f, 1.0f, 1});
     colour("uGroundColor", "_GroundColor", {0.45f, 0.5f, 0.55f, 1});
+    colour("uCloudColor", "_CloudColor", {1, 1, 1, 0.9f});
+    glUniform1f(sky_.Uniform("uClouds"), m.GetFloat("_Clouds"));
     glUniform4f(sky_.Uniform("uTint"), m.color.r, m.color.g, m.color.b, 1);
     glActiveTexture(GL_TEXTURE0);
     glUniform1i(sky_.Uniform("uTexture"), 0);

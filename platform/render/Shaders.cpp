@@ -85,17 +85,38 @@ uniform vec4 uSkyColor;
 uniform vec4 uHorizonColor;
 uniform vec4 uGroundColor;
 uniform vec4 uTint;
+uniform float uClouds;    // 0 none, 1 a sky full of them
+uniform vec4 uCloudColor;
 in vec3 vDirection;
 out vec4 fragColor;
+
+// Value noise that repeats every `period` cells across x, so the clouds close up all round.
+float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float Noise(vec2 p, float period) {
+    vec2 i = floor(p), f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    float x0 = mod(i.x, period), x1 = mod(i.x + 1.0, period);
+    return mix(mix(Hash(vec2(x0, i.y)), Hash(vec2(x1, i.y)), f.x),
+               mix(Hash(vec2(x0, i.y + 1.0)), Hash(vec2(x1, i.y + 1.0)), f.x), f.y);
+}
+
 void main() {
     vec3 d = normalize(vDirection);
+    float u = fract(atan(d.x, d.z) / 6.2831853 + 0.5 - uRotation / 360.0);
     vec4 c;
     if (uHasTexture > 0.5) {
-        float u = atan(d.x, d.z) / 6.2831853 + 0.5 - uRotation / 360.0;
         float v = asin(clamp(d.y, -1.0, 1.0)) / 3.14159265 + 0.5;
-        c = texture(uTexture, vec2(fract(u), v));
+        c = texture(uTexture, vec2(u, v));
     } else if (d.y >= 0.0) {
         c = mix(uHorizonColor, uSkyColor, pow(d.y, 0.6));
+        if (uClouds > 0.0) {
+            // Flat banks above the horizon, squeezed towards it as a cloud layer seen from below.
+            vec2 p = vec2(u * 32.0, d.y / (d.y + 0.25) * 10.0);
+            float n = 0.55 * Noise(p, 32.0) + 0.3 * Noise(p * 2.0, 64.0) + 0.15 * Noise(p * 4.0, 128.0);
+            float band = smoothstep(0.0, 0.08, d.y) * (1.0 - smoothstep(0.35, 0.8, d.y));
+            float cover = smoothstep(0.62 - 0.25 * uClouds, 0.82 - 0.2 * uClouds, n) * band;
+            c = mix(c, uCloudColor, cover * uCloudColor.a);
+        }
     } else {
         c = mix(uHorizonColor, uGroundColor, pow(-d.y, 0.4));
     }

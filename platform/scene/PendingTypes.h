@@ -14,10 +14,8 @@
 namespace tb {
 
 inline constexpr std::string_view kPendingTypes[] = {
-    "ChangeHeightFog",
     "RunEffectViewEnemy",
     "SendViewEnemyNew",
-    "ShadowFixed",
 };
 
 inline bool IsPendingType(std::string_view name) {
