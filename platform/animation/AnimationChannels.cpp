@@ -31,41 +31,33 @@ void SetAxis(Vec3& v, int axis, float value) {
         v.z = value;
 }
 
+Vec3 Local(const Transform& t, int what) {
+    return what == 0 ? t.localPosition() : what == 1 ? t.localEulerAngles() : t.localScale();
+}
+
+// `arg` packs what (0 position, 1 rotation, 2 scale) and the axis.
+void WriteTransform(Object& target, int arg, const void*, float value) {
+    Transform& t = static_cast<GameObject&>(target).transform();
+    const int what = arg / 3;
+    Vec3 v = Local(t, what);
+    SetAxis(v, arg % 3, value);
+    if (what == 0)
+        t.SetLocalPosition(v);
+    else if (what == 1)
+        t.SetLocalEulerAngles(v);
+    else
+        t.SetLocalScale(v);
+}
+
 ChannelSetter TransformChannel(GameObject& target, std::string_view property) {
     size_t dot = property.find('.');
     if (dot == std::string_view::npos) return {};
     std::string_view what = property.substr(0, dot);
     int axis = AxisOf(property.substr(dot + 1));
     if (axis < 0) return {};
-    Handle<GameObject> h(&target);
-    if (what == "position") {
-        return [h, axis](float value) {
-            if (GameObject* o = h.Get()) {
-                Vec3 p = o->transform().localPosition();
-                SetAxis(p, axis, value);
-                o->transform().SetLocalPosition(p);
-            }
-        };
-    }
-    if (what == "rotation") {
-        return [h, axis](float value) {
-            if (GameObject* o = h.Get()) {
-                Vec3 e = o->transform().localEulerAngles();
-                SetAxis(e, axis, value);
-                o->transform().SetLocalEulerAngles(e);
-            }
-        };
-    }
-    if (what == "scale") {
-        return [h, axis](float value) {
-            if (GameObject* o = h.Get()) {
-                Vec3 s = o->transform().localScale();
-                SetAxis(s, axis, value);
-                o->transform().SetLocalScale(s);
-            }
-        };
-    }
-    return {};
+    int kind = what == "position" ? 0 : what == "rotation" ? 1 : what == "scale" ? 2 : -1;
+    if (kind < 0) return {};
+    return ChannelSetter(target, WriteTransform, kind * 3 + axis);
 }
 
 // Field writes go through the registry's readers, which never defer for plain values.
@@ -74,6 +66,13 @@ public:
     void Defer(std::function<void()>) override {}
     GameObject* ResolveObject(const std::string&, const std::string&) override { return nullptr; }
 };
+
+// `arg` is 1 for a true/false field; `data` the field, which lives as long as its type.
+void WriteField(Object& target, int isBool, const void* data, float value) {
+    static NoReferences refs;
+    const auto* field = static_cast<const FieldInfo*>(data);
+    field->read(static_cast<Component&>(target), isBool ? Json(value >= 0.5f) : Json(value), refs);
+}
 
 ChannelSetter FieldChannel(GameObject& target, std::string_view property) {
     size_t dot = property.find('.');
@@ -87,16 +86,14 @@ ChannelSetter FieldChannel(GameObject& target, std::string_view property) {
         // Only fields that take a number; others would report an error every frame.
         Json current = field->write(*c);
         if (!current.is_number() && !current.is_boolean()) return {};
-        bool isBool = current.is_boolean();
-        Handle<Component> h(c.get());
-        return [h, field, isBool](float value) {
-            static NoReferences refs;
-            if (Component* comp = h.Get()) {
-                field->read(*comp, isBool ? Json(value >= 0.5f) : Json(value), refs);
-            }
-        };
+        return ChannelSetter(*c, WriteField, current.is_boolean() ? 1 : 0, field);
     }
     return {};
+}
+
+void WriteActive(Object& target, int, const void*, float value) {
+    auto& o = static_cast<GameObject&>(target);
+    if (o.activeSelf() != (value >= 0.5f)) o.SetActive(value >= 0.5f);
 }
 
 }  // namespace
@@ -112,12 +109,7 @@ ChannelSetter AnimationChannels::Resolve(GameObject& target, std::string_view pr
         if (ChannelSetter s = (*it)(target, property)) return s;
     }
     if (ChannelSetter s = TransformChannel(target, property)) return s;
-    if (property == "active") {
-        Handle<GameObject> h(&target);
-        return [h](float value) {
-            if (GameObject* o = h.Get(); o && o->activeSelf() != (value >= 0.5f)) o->SetActive(value >= 0.5f);
-        };
-    }
+    if (property == "active") return ChannelSetter(target, WriteActive);
     return FieldChannel(target, property);
 }
 
