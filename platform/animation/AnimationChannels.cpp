@@ -31,23 +31,30 @@ void SetAxis(Vec3& v, int axis, float value) {
         v.z = value;
 }
 
-Vec3 Local(const Transform& t, int what) {
-    return what == 0 ? t.localPosition() : what == 1 ? t.localEulerAngles() : t.localScale();
+// One function per property and axis, so that a frame's call does only its own write.
+template <int What, int Axis>
+void WriteTransform(Object& target, int, const void*, float value) {
+    Transform& t = static_cast<GameObject&>(target).transform();
+    if constexpr (What == 0) {
+        Vec3 p = t.localPosition();
+        SetAxis(p, Axis, value);
+        t.SetLocalPosition(p);
+    } else if constexpr (What == 1) {
+        Vec3 e = t.localEulerAngles();
+        SetAxis(e, Axis, value);
+        t.SetLocalEulerAngles(e);
+    } else {
+        Vec3 s = t.localScale();
+        SetAxis(s, Axis, value);
+        t.SetLocalScale(s);
+    }
 }
 
-// `arg` packs what (0 position, 1 rotation, 2 scale) and the axis.
-void WriteTransform(Object& target, int arg, const void*, float value) {
-    Transform& t = static_cast<GameObject&>(target).transform();
-    const int what = arg / 3;
-    Vec3 v = Local(t, what);
-    SetAxis(v, arg % 3, value);
-    if (what == 0)
-        t.SetLocalPosition(v);
-    else if (what == 1)
-        t.SetLocalEulerAngles(v);
-    else
-        t.SetLocalScale(v);
-}
+constexpr ChannelSetter::Write kTransformWrites[3][3] = {
+    {WriteTransform<0, 0>, WriteTransform<0, 1>, WriteTransform<0, 2>},
+    {WriteTransform<1, 0>, WriteTransform<1, 1>, WriteTransform<1, 2>},
+    {WriteTransform<2, 0>, WriteTransform<2, 1>, WriteTransform<2, 2>},
+};
 
 ChannelSetter TransformChannel(GameObject& target, std::string_view property) {
     size_t dot = property.find('.');
@@ -57,7 +64,7 @@ ChannelSetter TransformChannel(GameObject& target, std::string_view property) {
     if (axis < 0) return {};
     int kind = what == "position" ? 0 : what == "rotation" ? 1 : what == "scale" ? 2 : -1;
     if (kind < 0) return {};
-    return ChannelSetter(target, WriteTransform, kind * 3 + axis);
+    return ChannelSetter(target, kTransformWrites[kind][axis]);
 }
 
 // Field writes go through the registry's readers, which never defer for plain values.
