@@ -2,7 +2,7 @@
 // frames of exactly 1/60 s: from the menu of the game scene (reached untimed through the splash and
 // loading screens) through the tutorial, run after run, with its look at the track every 0.05 s.
 //   BM_AutoplayRun: simulated seconds per wall-clock second (simSecondsPerSecond). Target: at
-//   least 500. Reported with the runs played, the score and distance of all of them, the crashes
+//   least 1,500. Reported with the runs played, the score and distance of all of them, the crashes
 //   and the error lines logged.
 
 #include <benchmark/benchmark.h>

@@ -3,8 +3,12 @@
 // Bullet calls, built from the same Bullet objects the layer makes (kinematic collision objects
 // for the chunks' boxes, a rigid body for the dynamic one), and moved the same way.
 //
-// Reported: the median step of each and their ratio. Target: the layer costs at most 1.5 times
-// plain Bullet.
+// Two pairs, each on one broadphase for both sides, so that the ratio shows what the layer costs:
+//   BM_PhysicsStep/class   the layer as the game runs it, and plain Bullet on the layer's class
+//                          broadphase (the boxes one class that pairs only with the body's).
+//   BM_PhysicsStep/stock   both on Bullet's own tree broadphase.
+// Reported: the median step of each side and their ratio. Target: the layer costs at most 1.5
+// times plain Bullet on the same broadphase.
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -17,6 +21,8 @@
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/ClassBroadphase.h"
+#include "platform/physics/PhysicsSettings.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -46,8 +52,10 @@ double Median(std::vector<double> v) {
 
 class LayerWorld {
 public:
-    LayerWorld() : engine_(TB_ASSETS_DIR) {
-        world_ = &tb::PhysicsWorld::Of(engine_);
+    explicit LayerWorld(bool stock) : engine_(TB_ASSETS_DIR) {
+        tb::PhysicsSettings settings = tb::PhysicsSettings::Load(engine_.FindAsset("physics.json"));
+        settings.stockBroadphase = stock;
+        world_ = engine_.AddSystem(std::make_unique<tb::PhysicsWorld>(engine_, settings));
         for (int c = 0; c < kChunks; ++c) {
             tb::GameObject* chunk = engine_.CreateObject("Chunk" + std::to_string(c));
             chunk->transform().SetPosition({0, 0, ChunkZ(c)});
@@ -83,9 +91,10 @@ private:
 
 class PlainWorld {
 public:
-    PlainWorld()
+    explicit PlainWorld(bool stock)
         : dispatcher_(&configuration_),
-          world_(&dispatcher_, &broadphase_, &solver_, &configuration_),
+          broadphase_(MakeBroadphase(stock)),
+          world_(&dispatcher_, broadphase_.get(), &solver_, &configuration_),
           boxShape_(btVector3(kBoxWidth, kBoxHeight, kBoxDepth) * 0.5f),
           heroShape_(btVector3(0.5f, 0.5f, 0.5f)) {
         world_.setGravity(btVector3(0, -9.81f, 0));
@@ -129,9 +138,21 @@ public:
     }
 
 private:
+    // The class broadphase as the layer sets it up for this world: the boxes, static to each
+    // other, in one class; the body, which pairs with anything, in the other.
+    static std::unique_ptr<btBroadphaseInterface> MakeBroadphase(bool stock) {
+        if (stock) return std::make_unique<btDbvtBroadphase>();
+        return std::make_unique<tb::ClassBroadphase>(
+            [](const btCollisionObject& o) {
+                return tb::ClassBroadphase::Kind{o.getInternalType() == btCollisionObject::CO_RIGID_BODY ? 0
+                                                                                                         : 1};
+            },
+            [](int a, int b) { return a == 0 || b == 0; });
+    }
+
     btDefaultCollisionConfiguration configuration_;
     btCollisionDispatcher dispatcher_;
-    btDbvtBroadphase broadphase_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
     btSequentialImpulseConstraintSolver solver_;
     btDiscreteDynamicsWorld world_;
     btBoxShape boxShape_, heroShape_;
@@ -152,8 +173,10 @@ double TimeMicroseconds(Fn&& fn) {
 
 static void BM_PhysicsStep(benchmark::State& state) {
     tb::Log::SetQuiet(true);
-    LayerWorld layer;
-    PlainWorld plain;
+    const bool stock = state.range(0) != 0;
+    state.SetLabel(stock ? "stock broadphase" : "class broadphase");
+    LayerWorld layer(stock);
+    PlainWorld plain(stock);
     for (int i = 0; i < 100; ++i) {  // settle the body on the chunks
         layer.MoveChunks();
         layer.Step();
@@ -173,6 +196,6 @@ static void BM_PhysicsStep(benchmark::State& state) {
     state.counters["bullet_median_us"] = plainMedian;
     state.counters["ratio"] = plainMedian > 0 ? layerMedian / plainMedian : 0;
 }
-BENCHMARK(BM_PhysicsStep)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStep)->ArgName("stock")->Arg(0)->Arg(1)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

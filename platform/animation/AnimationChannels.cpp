@@ -31,41 +31,40 @@ void SetAxis(Vec3& v, int axis, float value) {
         v.z = value;
 }
 
+// One function per property and axis, so that a frame's call does only its own write.
+template <int What, int Axis>
+void WriteTransform(Object& target, int, const void*, float value) {
+    Transform& t = static_cast<GameObject&>(target).transform();
+    if constexpr (What == 0) {
+        Vec3 p = t.localPosition();
+        SetAxis(p, Axis, value);
+        t.SetLocalPosition(p);
+    } else if constexpr (What == 1) {
+        Vec3 e = t.localEulerAngles();
+        SetAxis(e, Axis, value);
+        t.SetLocalEulerAngles(e);
+    } else {
+        Vec3 s = t.localScale();
+        SetAxis(s, Axis, value);
+        t.SetLocalScale(s);
+    }
+}
+
+constexpr ChannelSetter::Write kTransformWrites[3][3] = {
+    {WriteTransform<0, 0>, WriteTransform<0, 1>, WriteTransform<0, 2>},
+    {WriteTransform<1, 0>, WriteTransform<1, 1>, WriteTransform<1, 2>},
+    {WriteTransform<2, 0>, WriteTransform<2, 1>, WriteTransform<2, 2>},
+};
+
 ChannelSetter TransformChannel(GameObject& target, std::string_view property) {
     size_t dot = property.find('.');
     if (dot == std::string_view::npos) return {};
     std::string_view what = property.substr(0, dot);
     int axis = AxisOf(property.substr(dot + 1));
     if (axis < 0) return {};
-    Handle<GameObject> h(&target);
-    if (what == "position") {
-        return [h, axis](float value) {
-            if (GameObject* o = h.Get()) {
-                Vec3 p = o->transform().localPosition();
-                SetAxis(p, axis, value);
-                o->transform().SetLocalPosition(p);
-            }
-        };
-    }
-    if (what == "rotation") {
-        return [h, axis](float value) {
-            if (GameObject* o = h.Get()) {
-                Vec3 e = o->transform().localEulerAngles();
-                SetAxis(e, axis, value);
-                o->transform().SetLocalEulerAngles(e);
-            }
-        };
-    }
-    if (what == "scale") {
-        return [h, axis](float value) {
-            if (GameObject* o = h.Get()) {
-                Vec3 s = o->transform().localScale();
-                SetAxis(s, axis, value);
-                o->transform().SetLocalScale(s);
-            }
-        };
-    }
-    return {};
+    int kind = what == "position" ? 0 : what == "rotation" ? 1 : what == "scale" ? 2 : -1;
+    if (kind < 0) return {};
+    return ChannelSetter(target, kTransformWrites[kind][axis]);
 }
 
 // Field writes go through the registry's readers, which never defer for plain values.
@@ -74,6 +73,13 @@ public:
     void Defer(std::function<void()>) override {}
     GameObject* ResolveObject(const std::string&, const std::string&) override { return nullptr; }
 };
+
+// `arg` is 1 for a true/false field; `data` the field, which lives as long as its type.
+void WriteField(Object& target, int isBool, const void* data, float value) {
+    static NoReferences refs;
+    const auto* field = static_cast<const FieldInfo*>(data);
+    field->read(static_cast<Component&>(target), isBool ? Json(value >= 0.5f) : Json(value), refs);
+}
 
 ChannelSetter FieldChannel(GameObject& target, std::string_view property) {
     size_t dot = property.find('.');
@@ -87,16 +93,14 @@ ChannelSetter FieldChannel(GameObject& target, std::string_view property) {
         // Only fields that take a number; others would report an error every frame.
         Json current = field->write(*c);
         if (!current.is_number() && !current.is_boolean()) return {};
-        bool isBool = current.is_boolean();
-        Handle<Component> h(c.get());
-        return [h, field, isBool](float value) {
-            static NoReferences refs;
-            if (Component* comp = h.Get()) {
-                field->read(*comp, isBool ? Json(value >= 0.5f) : Json(value), refs);
-            }
-        };
+        return ChannelSetter(*c, WriteField, current.is_boolean() ? 1 : 0, field);
     }
     return {};
+}
+
+void WriteActive(Object& target, int, const void*, float value) {
+    auto& o = static_cast<GameObject&>(target);
+    if (o.activeSelf() != (value >= 0.5f)) o.SetActive(value >= 0.5f);
 }
 
 }  // namespace
@@ -112,12 +116,7 @@ ChannelSetter AnimationChannels::Resolve(GameObject& target, std::string_view pr
         if (ChannelSetter s = (*it)(target, property)) return s;
     }
     if (ChannelSetter s = TransformChannel(target, property)) return s;
-    if (property == "active") {
-        Handle<GameObject> h(&target);
-        return [h](float value) {
-            if (GameObject* o = h.Get(); o && o->activeSelf() != (value >= 0.5f)) o->SetActive(value >= 0.5f);
-        };
-    }
+    if (property == "active") return ChannelSetter(target, WriteActive);
     return FieldChannel(target, property);
 }
 

@@ -12,14 +12,39 @@
 // (platform/ui/UIChannels.cpp).
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "platform/scene/Handle.h"
 
 namespace tb {
 
 class GameObject;
 
-using ChannelSetter = std::function<void(float value)>;
+// One property of one object, bound once: a plain function, the object it writes to and what the
+// function needs besides (an axis, a field). Calling it every frame neither allocates nor counts
+// references; once the object is gone it does nothing.
+class ChannelSetter {
+public:
+    // `target` is the object given at binding, as its own type (the function casts it back).
+    using Write = void (*)(Object& target, int arg, const void* data, float value);
+
+    ChannelSetter() = default;
+    ChannelSetter(Object& target, Write write, int arg = 0, const void* data = nullptr)
+        : line_(target.lifeline()), write_(write), arg_(arg), data_(data) {}
+
+    explicit operator bool() const { return write_ != nullptr; }
+    void operator()(float value) const {
+        if (Object* target = line_ ? line_->target : nullptr) write_(*target, arg_, data_, value);
+    }
+
+private:
+    std::shared_ptr<Lifeline> line_;  // held from binding on, read without copying
+    Write write_ = nullptr;
+    int arg_ = 0;
+    const void* data_ = nullptr;
+};
 // A setter for `property` on `target`, or an empty function when the object has no such property.
 using ChannelResolver = std::function<ChannelSetter(GameObject& target, std::string_view property)>;
 

@@ -51,6 +51,20 @@ inline Pose WorldPose(const GameObject& object, uintptr_t* ancestry = nullptr) {
     return p;
 }
 
+// The sum of the transforms' versions from `object` up to its root, and in `ancestry` the same
+// value as WorldPose gives. While both stay the same, so does the world pose: every version only
+// grows, so a write anywhere on the chain changes the sum.
+inline uint64_t ChainVersion(const GameObject& object, uintptr_t& ancestry) {
+    uint64_t version = object.transform().version();
+    uintptr_t chain = 0;
+    for (const GameObject* o = object.parent(); o; o = o->parent()) {
+        chain = chain * 31 + reinterpret_cast<uintptr_t>(o);
+        version += o->transform().version();
+    }
+    ancestry = chain;
+    return version;
+}
+
 // The pose of `object` in the space of its ancestor `frame` (identity when they are the same),
 // composed from local values only, so it stays bit-for-bit the same while nothing between them
 // moves.

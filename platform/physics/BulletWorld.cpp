@@ -49,12 +49,18 @@ BulletWorld::BulletWorld(Engine& engine, const PhysicsSettings& settings)
     : engine_(engine), settings_(settings), matrix_(settings.Matrix(engine.layers())) {
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
-    broadphase_ = std::make_unique<ClassBroadphase>(
-        [this](const btCollisionObject& object) {
-            const auto* tag = static_cast<const ObjectTag*>(object.getUserPointer());
-            return ClassBroadphase::Kind{PairClass(tag), PairOwner(tag)};
-        },
-        [this](int a, int b) { return PairClassesMayTouch(a, b); });
+    if (settings_.stockBroadphase) {
+        broadphase_ = std::make_unique<btDbvtBroadphase>();
+    } else {
+        auto classes = std::make_unique<ClassBroadphase>(
+            [this](const btCollisionObject& object) {
+                const auto* tag = static_cast<const ObjectTag*>(object.getUserPointer());
+                return ClassBroadphase::Kind{PairClass(tag), PairOwner(tag)};
+            },
+            [this](int a, int b) { return PairClassesMayTouch(a, b); });
+        classBroadphase_ = classes.get();
+        broadphase_ = std::move(classes);
+    }
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        configuration_.get());
@@ -353,7 +359,7 @@ bool BulletWorld::PairClassesMayTouch(int a, int b) const {
 
 void BulletWorld::SetLayerCollision(int a, int b, bool collide) {
     matrix_.SetCollide(a, b, collide);
-    broadphase_->ForgetClassRules();
+    if (classBroadphase_) classBroadphase_->ForgetClassRules();
     // Pairs already found were filtered with the old matrix.
     for (auto& c : colliders_) {
         if (c->object) world_->refreshBroadphaseProxy(c->object.get());

@@ -12,6 +12,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/physics/BulletMath.h"
@@ -47,6 +48,8 @@ struct ColliderProxy {
     BodyProxy* body = nullptr;
     bool attachmentDirty = true;  // the body it belongs to must be looked up again
     uintptr_t ancestry = 0;       // of the parents at the last sync; a change means re-parenting
+    uint64_t poseVersion = 0;     // ChainVersion at the last sync, when poseKnown
+    bool poseKnown = false;       // `pose` is the world pose while the chain's version holds
 
     // What the Bullet side was built from.
     Placement placement = Placement::none;
@@ -138,7 +141,8 @@ private:
     void ApplyBodyMode(BodyProxy& b);
     void WriteBack();
     void SleepResting();
-    std::vector<PairContact> GatherContacts() const;
+    // Fills contacts_ with the pairs touching after the step.
+    void GatherContacts();
     ColliderProxy* ColliderOf(const btCollisionObject* object, const btCollisionShape* childShape) const;
 
     Engine& engine_;
@@ -148,7 +152,8 @@ private:
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
-    std::unique_ptr<ClassBroadphase> broadphase_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    ClassBroadphase* classBroadphase_ = nullptr;  // broadphase_, unless the settings ask for Bullet's
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
@@ -157,6 +162,10 @@ private:
     std::vector<std::unique_ptr<BodyProxy>> bodies_;
     std::vector<ColliderProxy*> awake_;
     ContactTracker tracker_;
+    // Kept between steps, with the storage of their entries, so that a step allocates nothing
+    // once the world has settled.
+    std::vector<PairContact> contacts_;
+    std::unordered_map<uint64_t, size_t> contactIndex_;
     uint32_t nextId_ = 1;
     ColliderShape scratch_;
 };

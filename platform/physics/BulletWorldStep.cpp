@@ -1,7 +1,6 @@
 // One physics step of BulletWorld: sync, step, write-back, contacts.
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "platform/physics/BulletWorld.h"
 #include "platform/physics/Collider.h"
@@ -32,7 +31,8 @@ void BulletWorld::Step(float dt) {
     world_->stepSimulation(dt, 0);
     WriteBack();
     SleepResting();
-    tracker_.Update(GatherContacts());
+    GatherContacts();
+    tracker_.Update(contacts_);
     tracker_.Deliver();
 }
 
@@ -47,7 +47,13 @@ void BulletWorld::SyncCollider(ColliderProxy& c, bool forQuery) {
     const Collider& collider = *c.collider;
     const GameObject& object = *collider.gameObject();
     uintptr_t ancestry = 0;
-    Pose pose = WorldPose(object, &ancestry);
+    // Most colliders of a scene stand still: their pose is worked out again only when a transform
+    // on their chain was written.
+    const uint64_t version = ChainVersion(object, ancestry);
+    const bool poseKnown = c.poseKnown && version == c.poseVersion && ancestry == c.ancestry;
+    const Pose pose = poseKnown ? c.pose : WorldPose(object);
+    c.poseVersion = version;
+    c.poseKnown = true;
     if (ancestry != c.ancestry) {
         c.ancestry = ancestry;
         c.attachmentDirty = true;
@@ -214,9 +220,10 @@ ColliderProxy* BulletWorld::ColliderOf(const btCollisionObject* object,
     return childShape ? static_cast<ColliderProxy*>(childShape->getUserPointer()) : nullptr;
 }
 
-std::vector<PairContact> BulletWorld::GatherContacts() const {
-    std::vector<PairContact> out;
-    std::unordered_map<uint64_t, size_t> index;
+void BulletWorld::GatherContacts() {
+    // Entries past `used` keep their storage for later steps.
+    size_t used = 0;
+    contactIndex_.clear();
     auto childShape = [](const btCollisionObject* o, int i) -> const btCollisionShape* {
         const btCollisionShape* s = o->getCollisionShape();
         if (!s->isCompound()) return nullptr;
@@ -240,9 +247,11 @@ std::vector<PairContact> BulletWorld::GatherContacts() const {
             if (!c0 || !c1 || c0 == c1) continue;
             uint64_t key = PairKey(c0->id, c1->id);
             bool zeroIsA = c0->id < c1->id;
-            auto [it, added] = index.try_emplace(key, out.size());
+            auto [it, added] = contactIndex_.try_emplace(key, used);
             if (added) {
-                PairContact pc;
+                if (used == contacts_.size()) contacts_.emplace_back();
+                PairContact& pc = contacts_[used++];
+                pc.contacts.clear();
                 pc.key = key;
                 ColliderProxy* a = zeroIsA ? c0 : c1;
                 ColliderProxy* b = zeroIsA ? c1 : c0;
@@ -252,9 +261,8 @@ std::vector<PairContact> BulletWorld::GatherContacts() const {
                 pc.bodyB = b->body ? b->body->rigidbody : nullptr;
                 pc.trigger = a->trigger || b->trigger;
                 pc.relativeVelocity = velocity(a) - velocity(b);
-                out.push_back(std::move(pc));
             }
-            PairContact& pc = out[it->second];
+            PairContact& pc = contacts_[it->second];
             if (pc.trigger) continue;
             // Where the surfaces are after the step, from the points' places on each object.
             Vec3 onA = FromBullet(o0->getWorldTransform() * pt.m_localPointA);
@@ -269,7 +277,7 @@ std::vector<PairContact> BulletWorld::GatherContacts() const {
             pc.contacts.push_back(cp);
         }
     }
-    return out;
+    contacts_.resize(used);
 }
 
 }  // namespace tb

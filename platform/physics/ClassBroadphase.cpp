@@ -41,13 +41,12 @@ btBroadphaseProxy* ClassBroadphase::createProxy(const btVector3& aabbMin, const 
     proxy->m_collisionFilterMask = collisionFilterMask;
     proxy->m_aabbMin = aabbMin;
     proxy->m_aabbMax = aabbMax;
-    proxy->m_uniqueId = nextId_++;
     (void)shapeType;
-    if (const auto* object = static_cast<const btCollisionObject*>(userPtr)) {
-        const Kind kind = classify_(*object);
-        proxy->cls = std::max(kind.cls, 0);
-        proxy->owner = kind.owner;
-    }
+    Kind kind;
+    if (const auto* object = static_cast<const btCollisionObject*>(userPtr)) kind = classify_(*object);
+    proxy->cls = std::max(kind.cls, 0);
+    proxy->owner = kind.owner;
+    proxy->m_uniqueId = nextId_++;
 
     const auto cls = static_cast<size_t>(proxy->cls);
     if (cls >= classes_.size()) {
@@ -59,6 +58,7 @@ btBroadphaseProxy* ClassBroadphase::createProxy(const btVector3& aabbMin, const 
     classes_[cls].push_back(proxy.get());
     proxy->slot = proxies_.size();
     proxies_.push_back(std::move(proxy));
+    sorted_ = false;
     return proxies_.back().get();
 }
 
@@ -76,12 +76,15 @@ void ClassBroadphase::destroyProxy(btBroadphaseProxy* absProxy, btDispatcher* di
     std::swap(proxies_[slot], proxies_.back());
     proxies_[slot]->slot = slot;
     proxies_.pop_back();  // frees the proxy
+    sorted_ = false;
 }
 
 void ClassBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                               btDispatcher* /*dispatcher*/) {
+    if (proxy->m_aabbMin == aabbMin && proxy->m_aabbMax == aabbMax) return;
     proxy->m_aabbMin = aabbMin;
     proxy->m_aabbMax = aabbMax;
+    sorted_ = false;
 }
 
 void ClassBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const {
@@ -89,16 +92,44 @@ void ClassBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVe
     aabbMax = proxy->m_aabbMax;
 }
 
-void ClassBroadphase::rayTest(const btVector3& rayFrom, const btVector3& /*rayTo*/,
+void ClassBroadphase::SortForQuery() {
+    if (sorted_) return;
+    reach_.assign(classes_.size(), 0);
+    for (size_t c = 0; c < classes_.size(); ++c) SortClass(classes_[c], axis_, reach_[c]);
+    sorted_ = true;
+}
+
+void ClassBroadphase::Gather(btScalar lo, btScalar hi) {
+    SortForQuery();
+    queried_.clear();
+    const int axis = axis_;
+    for (size_t c = 0; c < classes_.size(); ++c) {
+        const auto& members = classes_[c];
+        // A box that reaches lo starts at most its length before it; the margin keeps rounding in
+        // that subtraction from dropping one.
+        const btScalar from = lo - reach_[c] - (btScalar(1) + btFabs(lo)) * btScalar(1e-5);
+        auto it = std::lower_bound(members.begin(), members.end(), from,
+                                   [axis](const Proxy* p, btScalar v) { return p->m_aabbMin[axis] < v; });
+        for (; it != members.end() && (*it)->m_aabbMin[axis] <= hi; ++it) {
+            if ((*it)->m_aabbMax[axis] >= lo) queried_.push_back(*it);
+        }
+    }
+    std::sort(queried_.begin(), queried_.end(),
+              [](const Proxy* x, const Proxy* y) { return x->slot < y->slot; });
+}
+
+void ClassBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo,
                               btBroadphaseRayCallback& rayCallback, const btVector3& aabbMin,
                               const btVector3& aabbMax) {
     // The boxes grow by the swept shape's extent, as in Bullet's own broadphases.
-    for (const auto& proxy : proxies_) {
+    Gather(std::min(rayFrom[axis_], rayTo[axis_]) + aabbMin[axis_],
+           std::max(rayFrom[axis_], rayTo[axis_]) + aabbMax[axis_]);
+    for (Proxy* proxy : queried_) {
         const btVector3 bounds[2] = {proxy->m_aabbMin - aabbMax, proxy->m_aabbMax - aabbMin};
         btScalar lambda = 0;
         if (btRayAabb2(rayFrom, rayCallback.m_rayDirectionInverse, rayCallback.m_signs, bounds, lambda, 0,
                        rayCallback.m_lambda_max)) {
-            rayCallback.process(proxy.get());
+            rayCallback.process(proxy);
         }
     }
 }
@@ -108,8 +139,9 @@ void ClassBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMa
     btBroadphaseProxy probe;
     probe.m_aabbMin = aabbMin;
     probe.m_aabbMax = aabbMax;
-    for (const auto& proxy : proxies_) {
-        if (Overlap(probe, *proxy)) callback.process(proxy.get());
+    Gather(aabbMin[axis_], aabbMax[axis_]);
+    for (Proxy* proxy : queried_) {
+        if (Overlap(probe, *proxy)) callback.process(proxy);
     }
 }
 
@@ -126,7 +158,7 @@ int ClassBroadphase::SpreadAxis() const {
     return (hi - lo).maxAxis();
 }
 
-void ClassBroadphase::SortClass(std::vector<Proxy*>& members, int axis) {
+void ClassBroadphase::SortClass(std::vector<Proxy*>& members, int axis, btScalar& reach) {
     // Insertion sort: the order of the last step is almost always still right.
     for (size_t i = 1; i < members.size(); ++i) {
         Proxy* p = members[i];
@@ -135,7 +167,11 @@ void ClassBroadphase::SortClass(std::vector<Proxy*>& members, int axis) {
         for (; j > 0 && members[j - 1]->m_aabbMin[axis] > key; --j) members[j] = members[j - 1];
         members[j] = p;
     }
-    for (size_t i = 0; i < members.size(); ++i) members[i]->inClass = i;
+    reach = 0;
+    for (size_t i = 0; i < members.size(); ++i) {
+        members[i]->inClass = i;
+        reach = std::max(reach, members[i]->m_aabbMax[axis] - members[i]->m_aabbMin[axis]);
+    }
 }
 
 void ClassBroadphase::SweepWithin(const std::vector<Proxy*>& members, int axis) {
@@ -172,7 +208,10 @@ void ClassBroadphase::Candidate(Proxy* x, Proxy* y) {
 void ClassBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
     found_.clear();
     const int axis = SpreadAxis();
-    for (auto& members : classes_) SortClass(members, axis);
+    axis_ = axis;
+    reach_.assign(classes_.size(), 0);
+    for (size_t c = 0; c < classes_.size(); ++c) SortClass(classes_[c], axis, reach_[c]);
+    sorted_ = true;
     const int n = static_cast<int>(classes_.size());
     for (int a = 0; a < n; ++a) {
         const auto& as = classes_[static_cast<size_t>(a)];

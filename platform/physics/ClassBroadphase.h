@@ -12,8 +12,10 @@
 // boxes; the order changes little from step to step. Moving an object only stores its box.
 //
 // Pairs go to the cache when the boxes overlap (the cache's filter still has the last word, as
-// with any broadphase) and leave it as soon as they stop overlapping. Queries (rays, boxes) look
-// at every object; the worlds here hold tens to a few hundred.
+// with any broadphase) and leave it as soon as they stop overlapping. Queries (rays, boxes) use
+// the same order: in each class only the objects whose span on the sorted axis reaches the
+// query's are tested, and they are handed on in the order the objects entered, as a scan of
+// every object would hand them on.
 
 #include <btBulletCollisionCommon.h>
 
@@ -83,10 +85,14 @@ private:
 
     bool Rule(int a, int b);
     int SpreadAxis() const;
-    void SortClass(std::vector<Proxy*>& members, int axis);
+    void SortClass(std::vector<Proxy*>& members, int axis, btScalar& reach);
     void SweepWithin(const std::vector<Proxy*>& members, int axis);
     void SweepBetween(const std::vector<Proxy*>& as, const std::vector<Proxy*>& bs, int axis);
     void Candidate(Proxy* x, Proxy* y);
+    // Sorts the classes again when a box changed since the last sort, for a query.
+    void SortForQuery();
+    // Every object whose box may reach [lo, hi] on the sorted axis, into queried_ in slot order.
+    void Gather(btScalar lo, btScalar hi);
 
     Classify classify_;
     MayPair mayPair_;
@@ -97,6 +103,10 @@ private:
     std::vector<Pair> pairs_;    // overlapping and taken by the cache at the last calculation, sorted
     std::vector<Pair> found_;    // scratch for the next calculation
     std::vector<Pair> kept_;
+    std::vector<btScalar> reach_;  // per class: its longest box along the sorted axis
+    std::vector<Proxy*> queried_;  // scratch for a query
+    int axis_ = 0;                 // the axis of the last sort
+    bool sorted_ = false;          // no box changed since that sort
     int nextId_ = 1;
 };
 

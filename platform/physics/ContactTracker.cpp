@@ -20,46 +20,63 @@ bool Reachable(const GameObject& object) {
     return true;
 }
 
+template <class T>
+void Carry(Handle<T>& to, Handle<T>& old, T* now) {
+    if (old.Get() == now)
+        to = std::move(old);
+    else
+        to = now;
+}
+
 }  // namespace
 
-void ContactTracker::Update(std::vector<PairContact> now) {
+void ContactTracker::Update(std::vector<PairContact>& now) {
     std::sort(now.begin(), now.end(),
               [](const PairContact& x, const PairContact& y) { return x.key < y.key; });
-    std::vector<Pair> next;
+    std::vector<Pair>& next = next_;
+    next.clear();
     next.reserve(now.size());
-    std::vector<const Pair*> ended;
-    std::vector<size_t> began, goingOn;
+    ended_.clear();
+    began_.clear();
+    goingOn_.clear();
 
     size_t i = 0;
     for (PairContact& c : now) {
-        while (i < pairs_.size() && pairs_[i].key < c.key) ended.push_back(&pairs_[i++]);
+        while (i < pairs_.size() && pairs_[i].key < c.key) ended_.push_back(&pairs_[i++]);
         // A collider that turned into a trigger, or back, ends one kind of pair and begins the other.
         if (i < pairs_.size() && pairs_[i].key == c.key && pairs_[i].trigger != c.trigger)
-            ended.push_back(&pairs_[i++]);
-        Pair p;
+            ended_.push_back(&pairs_[i++]);
+        next.emplace_back();
+        Pair& p = next.back();
         if (i < pairs_.size() && pairs_[i].key == c.key) {
-            p.serial = pairs_[i++].serial;
-            goingOn.push_back(next.size());
+            // Handles still naming the same objects carry over rather than being made again.
+            Pair& old = pairs_[i++];
+            p.serial = old.serial;
+            Carry(p.a, old.a, c.a);
+            Carry(p.b, old.b, c.b);
+            Carry(p.bodyA, old.bodyA, c.bodyA);
+            Carry(p.bodyB, old.bodyB, c.bodyB);
+            p.contacts.swap(old.contacts);
+            goingOn_.push_back(next.size() - 1);
         } else {
             p.serial = nextSerial_++;
-            began.push_back(next.size());
+            p.a = c.a;
+            p.b = c.b;
+            p.bodyA = c.bodyA;
+            p.bodyB = c.bodyB;
+            began_.push_back(next.size() - 1);
         }
         p.key = c.key;
-        p.a = c.a;
-        p.b = c.b;
-        p.bodyA = c.bodyA;
-        p.bodyB = c.bodyB;
         p.trigger = c.trigger;
-        p.contacts = std::move(c.contacts);
+        p.contacts.swap(c.contacts);
         p.relativeVelocity = c.relativeVelocity;
-        next.push_back(std::move(p));
     }
-    while (i < pairs_.size()) ended.push_back(&pairs_[i++]);
+    while (i < pairs_.size()) ended_.push_back(&pairs_[i++]);
 
-    for (const Pair* p : ended) Queue(Phase::exit, *p);
-    for (size_t k : began) Queue(Phase::enter, next[k]);
-    for (size_t k : goingOn) Queue(Phase::stay, next[k]);
-    pairs_ = std::move(next);
+    for (const Pair* p : ended_) Queue(Phase::exit, *p);
+    for (size_t k : began_) Queue(Phase::enter, next[k]);
+    for (size_t k : goingOn_) Queue(Phase::stay, next[k]);
+    pairs_.swap(next);
 }
 
 void ContactTracker::EndPairsOf(uint32_t colliderId) {
@@ -111,9 +128,9 @@ void ContactTracker::DeliverSide(const Event& e, bool sideA) {
     Collider* self = selfHandle.Get();
     if (!self || !otherHandle) return;
 
-    std::vector<Handle<GameObject>> receivers{self->gameObject()};
+    Handle<GameObject> receivers[2] = {self->gameObject(), nullptr};
     if (Rigidbody* body = selfBody.Get(); body && body->gameObject() != self->gameObject()) {
-        receivers.emplace_back(body->gameObject());
+        receivers[1] = body->gameObject();
     }
 
     Collision collision;
@@ -132,7 +149,9 @@ void ContactTracker::DeliverSide(const Event& e, bool sideA) {
     for (const Handle<GameObject>& r : receivers) {
         GameObject* object = r.Get();
         if (!object || !object->activeInHierarchy() || !Reachable(*object)) continue;
-        std::vector<Handle<Component>> components;
+        // Deliveries never nest (see Deliver), so one list serves them all.
+        std::vector<Handle<Component>>& components = components_;
+        components.clear();
         for (const auto& c : object->components()) components.emplace_back(c.get());
         for (const Handle<Component>& h : components) {
             Component* c = h.Get();

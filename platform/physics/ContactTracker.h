@@ -13,6 +13,7 @@
 namespace tb {
 
 class Collider;
+class Component;
 class Rigidbody;
 
 // One touching pair after a step: `a` came into the world before `b`.
@@ -33,8 +34,9 @@ inline uint64_t PairKey(uint32_t idA, uint32_t idB) {
 
 class ContactTracker {
 public:
-    // `now`: the pairs touching after this step, each key once, in any order.
-    void Update(std::vector<PairContact> now);
+    // `now`: the pairs touching after this step, each key once, in any order. Its entries are
+    // left in some valid state, with their storage, for the next step to fill again.
+    void Update(std::vector<PairContact>& now);
     // The collider with this id left the world: its pairs end.
     void EndPairsOf(uint32_t colliderId);
     // Delivers the queued hooks, unless a delivery is already running further up the stack (it
@@ -74,7 +76,12 @@ private:
     void DeliverSide(const Event& e, bool sideA);
 
     std::vector<Pair> pairs_;  // by key
+    // Kept between steps so that a step allocates nothing once the world has settled.
+    std::vector<Pair> next_;
+    std::vector<const Pair*> ended_;
+    std::vector<size_t> began_, goingOn_;
     std::vector<Event> queue_;
+    std::vector<Handle<Component>> components_;  // of the object a hook goes to
     uint64_t nextSerial_ = 1;
     bool delivering_ = false;
 };

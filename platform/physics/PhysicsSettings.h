@@ -33,6 +33,9 @@ struct PhysicsSettings {
     float sleepLinearSpeed = 0.1f;  // distance per second
     float sleepAngularSpeed = 5;    // degrees per second
     std::vector<std::pair<std::string, std::string>> ignoreLayerCollisions;
+    // Bullet's own tree broadphase instead of the class broadphase, to compare the two (the game
+    // never sets it; it is not read from the file).
+    bool stockBroadphase = false;
 
     // Bad values are logged with `where` and keep their defaults.
     static PhysicsSettings FromJson(const Json& data, const std::string& where);

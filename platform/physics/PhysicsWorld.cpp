@@ -6,9 +6,10 @@
 namespace tb {
 
 PhysicsWorld::PhysicsWorld(Engine& engine)
-    : engine_(engine),
-      bullet_(
-          std::make_unique<BulletWorld>(engine, PhysicsSettings::Load(engine.FindAsset("physics.json")))) {}
+    : PhysicsWorld(engine, PhysicsSettings::Load(engine.FindAsset("physics.json"))) {}
+
+PhysicsWorld::PhysicsWorld(Engine& engine, const PhysicsSettings& settings)
+    : engine_(engine), bullet_(std::make_unique<BulletWorld>(engine, settings)) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 

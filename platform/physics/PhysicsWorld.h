@@ -24,10 +24,12 @@ namespace tb {
 
 class BulletWorld;
 class Engine;
+struct PhysicsSettings;
 
 class PhysicsWorld : public EngineSystem {
 public:
     explicit PhysicsWorld(Engine& engine);
+    PhysicsWorld(Engine& engine, const PhysicsSettings& settings);
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;

@@ -43,6 +43,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
         engineRoots.erase(std::remove(engineRoots.begin(), engineRoots.end(), this), engineRoots.end());
     }
     parent_ = newParent;
+    ++transform_.version_;
     if (parent_)
         parent_->children_.push_back(this);
     else if (!isTemplate_)

@@ -14,6 +14,7 @@ void Transform::SetLocalRotation(Quat q) {
     eulerExact_ = false;
     rotationStale_ = false;
     unturned_ = localRotation_ == Quat{};
+    ++version_;
 }
 
 Vec3 Transform::localEulerAngles() const {
@@ -25,6 +26,7 @@ void Transform::SetLocalEulerAngles(Vec3 degrees) {
     eulerExact_ = true;
     rotationStale_ = true;
     unturned_ = degrees == Vec3{};  // zero angles make exactly the identity
+    ++version_;
 }
 
 Quat Transform::rotation() const {
@@ -86,6 +88,7 @@ Vec3 Transform::position() const {
 void Transform::SetPosition(Vec3 world) {
     const Transform* p = parent();
     localPosition_ = p ? p->InverseTransformPoint(world) : world;
+    ++version_;
 }
 
 }  // namespace tb

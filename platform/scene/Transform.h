@@ -2,6 +2,8 @@
 // Position, rotation and scale of a scene object, local to its parent. World values are derived
 // from the parent chain on demand. Euler angles read back exactly what was written.
 
+#include <cstdint>
+
 #include "platform/core/Math.h"
 
 namespace tb {
@@ -16,7 +18,10 @@ public:
     Transform* parent() const;
 
     Vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        ++version_;
+    }
     Quat localRotation() const {
         if (rotationStale_) {
             localRotation_ = Quat::Euler(localEuler_);
@@ -31,6 +36,7 @@ public:
     void SetLocalScale(Vec3 s) {
         localScale_ = s;
         unitScale_ = s == Vec3{1, 1, 1};
+        ++version_;
     }
     // No turn and a unit scale: a point in this space is the parent's point moved by the local
     // position, exactly (the full product gives the same floats). Most levels of a scene are so.
@@ -58,6 +64,12 @@ public:
     Vec3 InverseTransformPoint(Vec3 world) const;
     void Translate(Vec3 worldDelta) { SetPosition(position() + worldDelta); }
 
+    // Counts the writes to the local values and the changes of parent (a write of the same value
+    // counts too). It only grows, so the sum over the chain of parents changes whenever any world
+    // value below could have: a world pose cached with that sum is still right while the sum and
+    // the chain are the same, which a reader checks without any arithmetic on the poses.
+    uint64_t version() const { return version_; }
+
 private:
     friend class GameObject;
     friend class Engine;
@@ -71,6 +83,7 @@ private:
     mutable bool rotationStale_ = false;  // localRotation_ lags localEuler_
     bool unturned_ = true;                // the rotation is the identity
     bool unitScale_ = true;
+    uint64_t version_ = 0;
 };
 
 }  // namespace tb
