@@ -1,8 +1,10 @@
 #pragma once
-// One layout pass over every canvas of an engine (UISystem::Refresh runs it): computes the
-// rectangles, runs content size fitters, slider visuals and layout groups, lays out texts, and
-// collects the visible graphics in draw order.
+// The layout of one canvas (UISystem::Refresh runs it for the canvases whose inputs changed):
+// computes the rectangles, runs content size fitters, slider visuals and layout groups, lays out
+// texts, and collects the canvas's graphics in draw order. Fingerprint() digests everything that
+// layout reads, so that an unchanged canvas is not laid out again.
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/ui/Graphic.h"
@@ -17,8 +19,21 @@ class TextMeasurer;
 
 class UILayoutPass {
 public:
-    UILayoutPass(Engine& engine, std::vector<Graphic*>& drawList) : engine_(engine), drawList_(drawList) {}
-    void Run();
+    struct Placed {
+        Graphic* graphic;
+        bool shown;  // not clipped away
+    };
+
+    explicit UILayoutPass(Engine& engine);
+
+    // The outermost enabled canvases on active objects (one inside another belongs to it), in draw
+    // order: by sorting order, then in scene order.
+    std::vector<Canvas*> Canvases() const;
+    // A digest of the canvas's layout inputs: the screen, the measurer, and for every active element
+    // its transform's position and scale and the fields of its interface components.
+    uint64_t Fingerprint(Canvas& canvas) const;
+    // Lays out the canvas; appends every enabled graphic it reached, back to front.
+    void LayOut(Canvas& canvas, std::vector<Placed>& out);
 
 private:
     struct Frame {
@@ -34,8 +49,7 @@ private:
     void Visit(GameObject& object, const Frame& parent, const Frame* rootOverride);
 
     Engine& engine_;
-    std::vector<Graphic*>& drawList_;
-    int order_ = 0;
+    std::vector<Placed>* out_ = nullptr;
     const TextMeasurer* measurer_ = nullptr;  // the engine's, looked up once per pass
 };
 

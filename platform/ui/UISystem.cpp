@@ -1,7 +1,10 @@
 #include "platform/ui/UISystem.h"
 
+#include <algorithm>
+
 #include "platform/engine/Engine.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UILayoutPass.h"
@@ -48,12 +51,71 @@ void UISystem::SetTextMeasurer(std::unique_ptr<TextMeasurer> measurer) {
 EventSystem* UISystem::eventSystem() const { return dynamic_cast<EventSystem*>(eventSystem_.Get()); }
 
 void UISystem::Refresh() {
-    // Objects may have been destroyed since the last pass: clear the flags through handles only.
-    for (auto& h : drawHandles_) {
-        if (Graphic* g = h.Get()) g->visible = false;
+    UILayoutPass pass(engine_);
+    const std::vector<Canvas*> canvases = pass.Canvases();
+    std::vector<CanvasLayout> next;
+    next.reserve(canvases.size());
+    laidOut_ = 0;
+    for (Canvas* canvas : canvases) {
+        CanvasLayout entry;
+        // The cache is found by the live canvas only: a destroyed one's address may come back.
+        for (CanvasLayout& old : layouts_) {
+            if (old.canvas.Get() == canvas) {
+                entry = std::move(old);
+                old.graphics.clear();
+                old.canvas = nullptr;
+                break;
+            }
+        }
+        entry.canvas = canvas;
+        const uint64_t before = pass.Fingerprint(*canvas);
+        // A graphic destroyed since is a change even if a new one took its place at its address.
+        const bool allAlive = std::all_of(entry.graphics.begin(), entry.graphics.end(),
+                                          [](const Handle<Graphic>& h) { return h.Get() != nullptr; });
+        if (entry.laidOut && !entry.settling && allAlive && before == entry.fingerprint) {
+            next.push_back(std::move(entry));
+            continue;
+        }
+        for (auto& h : entry.graphics) {
+            if (Graphic* g = h.Get()) g->visible = false;
+        }
+        placed_.clear();
+        pass.LayOut(*canvas, placed_);
+        ++laidOut_;
+        entry.graphics.assign(placed_.size(), {});
+        entry.shown.resize(placed_.size());
+        for (size_t i = 0; i < placed_.size(); ++i) {
+            entry.graphics[i] = placed_[i].graphic;
+            entry.shown[i] = placed_[i].shown;
+        }
+        entry.laidOut = true;
+        // Fitters, groups and sliders write sizes and anchors that the pass reads back (a fitter
+        // its own size, from its children's at the last pass): while a pass changes what it reads,
+        // the next one runs as well, until the layout holds still.
+        entry.fingerprint = pass.Fingerprint(*canvas);
+        entry.settling = entry.fingerprint != before;
+        next.push_back(std::move(entry));
     }
+    // Canvases gone, disabled or deactivated draw nothing.
+    for (CanvasLayout& old : layouts_) {
+        for (auto& h : old.graphics) {
+            if (Graphic* g = h.Get()) g->visible = false;
+        }
+    }
+    layouts_ = std::move(next);
+
+    // Draw order runs over every canvas, so it is counted again whichever were laid out.
     drawList_.clear();
-    UILayoutPass(engine_, drawList_).Run();
+    int order = 0;
+    for (CanvasLayout& entry : layouts_) {
+        for (size_t i = 0; i < entry.graphics.size(); ++i) {
+            Graphic* g = entry.graphics[i].Get();
+            if (!g) continue;
+            g->drawOrder = order++;
+            g->visible = entry.shown[i];
+            if (g->visible) drawList_.push_back(g);
+        }
+    }
     drawHandles_.assign(drawList_.begin(), drawList_.end());
 }
 
