@@ -32,6 +32,7 @@
 #include "platform/render/InterfaceRenderer.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/UISystem.h"
+#include "state/PoolBuilder.h"
 #include "state/StartUp.h"
 
 namespace {
@@ -48,6 +49,8 @@ std::string FindAssets(const tb::Options& o) {
 }
 
 constexpr const char* kFirstScene = "Splash";
+// Of a 1/60 s frame, what building the pools may take: the loading screen draws in the rest.
+constexpr double kPoolBudgetSeconds = 0.010;
 
 // The image file of one of the game's icon names, for desktop notifications; "" when there is none.
 std::string IconFile(const std::string& name) {
@@ -221,6 +224,10 @@ int main(int argc, char** argv) {
         bot.runLimit = options.autoplayRuns;
         autopilot = &tb::Autopilot::Install(engine, bot);
     }
+
+    // On the real clock the track pools are built as fast as the frames allow; every other session
+    // builds them at one piece a physics step, so that its frames are the same on any machine.
+    if (!options.headless && !recorder && !replayer) tb::PoolBuilder::frameBudgetSeconds = kPoolBudgetSeconds;
 
     if (!engine.LoadSceneNow(options.firstScene.empty() ? kFirstScene : options.firstScene)) return 1;
 
