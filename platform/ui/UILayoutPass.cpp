@@ -28,10 +28,27 @@ UIRect ToScreen(const UIRect& local, Vec2 pivotScreen, Vec2 scale) {
     return {std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)};
 }
 
-// FNV-1a over 64-bit words: enough to tell one frame's inputs from the next, and cheap.
+// The inputs as a list of words, compared whole with the list of the last layout: exact, and a
+// straight run of stores (a hash chain of multiplies cost as much as the layout it saved).
 struct LayoutDigest {
-    uint64_t value = 1469598103934665603ull;
-    void Word(uint64_t w) { value = (value ^ w) * 1099511628211ull; }
+    explicit LayoutDigest(std::vector<uint64_t>& list)
+        : words(list), at(list.data()), end(list.data() + list.size()) {}
+    // A cursor of pointers, not a count: a store of a word cannot change a pointer, so the loop
+    // keeps them in registers.
+    void Word(uint64_t w) {
+        if (at == end) Grow();
+        *at++ = w;
+    }
+    void Grow() {
+        const size_t used = static_cast<size_t>(at - words.data());
+        words.resize(used * 2 + 256);
+        at = words.data() + used;
+        end = words.data() + words.size();
+    }
+    size_t count() const { return static_cast<size_t>(at - words.data()); }
+    std::vector<uint64_t>& words;
+    uint64_t* at;
+    uint64_t* end;
     void Add(float f) {
         uint32_t bits;
         std::memcpy(&bits, &f, sizeof bits);
@@ -63,7 +80,7 @@ struct LayoutDigest {
 
 // What the layout of an element reads, as LayOut visits it: an inactive element counts by its flag
 // alone, and only components with an interface kind count.
-void DigestElement(const GameObject& object, LayoutDigest& d) {
+void DigestElement(const GameObject& object, LayoutDigest& d, bool withChildren = true) {
     d.Add(&object);
     d.Add(object.activeSelf());
     if (!object.activeSelf()) return;
@@ -150,7 +167,12 @@ void DigestElement(const GameObject& object, LayoutDigest& d) {
         }
     }
     d.Word(object.children().size());
-    for (const GameObject* child : object.children()) DigestElement(*child, d);
+    for (const GameObject* child : object.children()) {
+        if (withChildren)
+            DigestElement(*child, d);
+        else
+            d.Add(child);
+    }
 }
 
 }  // namespace
@@ -192,17 +214,26 @@ std::vector<Canvas*> UILayoutPass::Canvases() const {
     return out;
 }
 
-uint64_t UILayoutPass::Fingerprint(Canvas& canvas) const {
-    LayoutDigest d;
+void UILayoutPass::CanvasInputs(Canvas& canvas, std::vector<uint64_t>& out) const {
+    LayoutDigest d{out};
     d.Add(engine_.screen.width);
     d.Add(engine_.screen.height);
     d.Add(measurer_);
-    DigestElement(*canvas.gameObject(), d);
-    return d.value;
+    DigestElement(*canvas.gameObject(), d, false);
+    out.resize(d.count());
 }
 
-void UILayoutPass::LayOut(Canvas& canvas, std::vector<Placed>& out) {
+void UILayoutPass::ElementInputs(const GameObject& element, std::vector<uint64_t>& out) const {
+    LayoutDigest d{out};
+    DigestElement(element, d);
+    out.resize(d.count());
+}
+
+void UILayoutPass::LayOut(Canvas& canvas, std::vector<Placed>& out, const std::vector<char>& layOutChild,
+                          std::vector<size_t>& childStart) {
     out_ = &out;
+    layOutChild_ = &layOutChild;
+    childStart_ = &childStart;
     const float width = static_cast<float>(std::max(engine_.screen.width, 1));
     const float height = static_cast<float>(std::max(engine_.screen.height, 1));
     float scale = canvas.ScaleFor(engine_.screen.width, engine_.screen.height);
@@ -217,6 +248,8 @@ void UILayoutPass::LayOut(Canvas& canvas, std::vector<Placed>& out) {
     root.canvas = &canvas;
     Visit(*canvas.gameObject(), root, &root);
     out_ = nullptr;
+    layOutChild_ = nullptr;
+    childStart_ = nullptr;
 }
 
 void UILayoutPass::Visit(GameObject& object, const Frame& parent, const Frame* rootOverride) {
@@ -312,7 +345,17 @@ void UILayoutPass::Visit(GameObject& object, const Frame& parent, const Frame* r
     }
     if (group) group->Arrange();
 
-    for (GameObject* child : object.children()) Visit(*child, f, nullptr);
+    if (!rootOverride) {
+        for (GameObject* child : object.children()) Visit(*child, f, nullptr);
+        return;
+    }
+    // The canvas's children are laid out as asked; where each one's graphics begin is noted.
+    const auto& children = object.children();
+    childStart_->assign(children.size(), 0);
+    for (size_t i = 0; i < children.size(); ++i) {
+        (*childStart_)[i] = out_->size();
+        if (i < layOutChild_->size() && (*layOutChild_)[i]) Visit(*children[i], f, nullptr);
+    }
 }
 
 }  // namespace tb

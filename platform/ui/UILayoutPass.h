@@ -1,8 +1,8 @@
 #pragma once
 // The layout of one canvas (UISystem::Refresh runs it for the canvases whose inputs changed):
 // computes the rectangles, runs content size fitters, slider visuals and layout groups, lays out
-// texts, and collects the canvas's graphics in draw order. Fingerprint() digests everything that
-// layout reads, so that an unchanged canvas is not laid out again.
+// texts, and collects the canvas's graphics in draw order. CanvasInputs() and ElementInputs() list
+// everything that layout reads, so that what has not changed is not laid out again.
 
 #include <cstdint>
 #include <vector>
@@ -29,11 +29,17 @@ public:
     // The outermost enabled canvases on active objects (one inside another belongs to it), in draw
     // order: by sorting order, then in scene order.
     std::vector<Canvas*> Canvases() const;
-    // A digest of the canvas's layout inputs: the screen, the measurer, and for every active element
-    // its transform's position and scale and the fields of its interface components.
-    uint64_t Fingerprint(Canvas& canvas) const;
-    // Lays out the canvas; appends every enabled graphic it reached, back to front.
-    void LayOut(Canvas& canvas, std::vector<Placed>& out);
+    // Layout inputs as words (a text as its length and hash), for a canvas's own object (with the
+    // screen and the measurer, and its children by identity) and for one element with everything
+    // below it: its transform's position and scale and the fields of its interface components, for
+    // every active element.
+    void CanvasInputs(Canvas& canvas, std::vector<uint64_t>& out) const;
+    void ElementInputs(const GameObject& element, std::vector<uint64_t>& out) const;
+    // Lays out the canvas's own object and those of its children that layOutChild marks (by
+    // place); appends every enabled graphic it reached, back to front. childStart gets, for each
+    // child, where its graphics begin in `out` (the canvas's own come first).
+    void LayOut(Canvas& canvas, std::vector<Placed>& out, const std::vector<char>& layOutChild,
+                std::vector<size_t>& childStart);
 
 private:
     struct Frame {
@@ -50,6 +56,8 @@ private:
 
     Engine& engine_;
     std::vector<Placed>* out_ = nullptr;
+    const std::vector<char>* layOutChild_ = nullptr;
+    std::vector<size_t>* childStart_ = nullptr;
     const TextMeasurer* measurer_ = nullptr;  // the engine's, looked up once per pass
 };
 

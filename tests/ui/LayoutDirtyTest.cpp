@@ -91,6 +91,18 @@ TEST_F(LayoutDirtyTest, AFrameWithoutChangeLaysOutNothingAndKeepsThePicture) {
     EXPECT_EQ(FullLayoutPicture(), before);
 }
 
+TEST_F(LayoutDirtyTest, WithinACanvasOnlyThePartThatChangedIsLaidOutAgain) {
+    Text* label = Get<Text>("Page/Panel/Label");
+    const std::string listBefore = Picture(ui).substr(Picture(ui).find("Row0"));
+    label->text = "A score that changes every frame";
+    ui.Refresh();
+    EXPECT_EQ(ui.canvasesLaidOut(), 1);
+    EXPECT_EQ(ui.canvasChildrenLaidOut(), 1) << "the panel, not the list beside it";
+    EXPECT_EQ(Picture(ui).substr(Picture(ui).find("Row0")), listBefore);
+    ui.Refresh();
+    EXPECT_EQ(FullLayoutPicture(), Picture(ui));
+}
+
 TEST_F(LayoutDirtyTest, EveryKindOfChangeLaysItsCanvasOutAgain) {
     struct Case {
         const char* what;
