@@ -7,6 +7,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -40,8 +41,12 @@ GameStats::GameStats(Engine& engine, RenderSystem* renderer, bool overlay, Clock
     rt->anchorMin = {0, 1};
     rt->anchorMax = {0, 1};
     rt->pivot = {0, 1};
-    rt->sizeDelta = {300, 60};
+    rt->sizeDelta = {280, 40};
     rt->anchoredPosition = {6, -6};
+    // A dark plate under the figures, so that they read over any page.
+    Image* plate = line->AddComponent<Image>();
+    plate->color = {0, 0, 0, 0.6f};
+    plate->raycastTarget = false;
     Text* text = line->AddComponent<Text>();
     text->fontSize = 14;
     text->color = {1, 1, 0.3f, 1};
