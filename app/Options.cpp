@@ -74,6 +74,9 @@ const char* UsageText() {
            "                      and exit (what the user timer that a closed game leaves behind runs)\n"
            "  --videos DIR        where run videos go (default: the XDG videos folder, Trundlebolt); with\n"
            "                      --headless, recording is on only with this option (drawn offscreen)\n"
+           "  --stats             show draw calls, triangles and frame times (median and 95th percentile\n"
+           "                      of the last 600 frames) over the game, and log the time from launch to\n"
+           "                      the interactive menu\n"
            "  --help              show this text\n"
            "\n"
            "Without --seconds or --frames, a headless run ends at the script's quit command, one second\n"
@@ -141,6 +144,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.headless = true;
         else if (a == "--autoplay")
             o.autoplay = true;
+        else if (a == "--stats")
+            o.stats = true;
         else if (a == "--autoplay-skill") {
             if (!value(v)) return std::nullopt;
             double s = 0;

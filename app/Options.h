@@ -30,6 +30,7 @@ struct Options {
     std::string recordFile;              // write a replay of this session (docs/automation.md)
     std::string replayFile;              // play this replay back instead of live input
     std::string replayToScriptFile;      // with replayFile: only write it as a script here and exit
+    bool stats = false;                  // the render and frame-time overlay, and the start-up time
 };
 
 // A headless autoplay run without --seconds, --frames or --autoplay-runs stops after this much

@@ -45,7 +45,10 @@ float Runtime::NextFrameSeconds(const Engine& engine) {
 }
 
 void Runtime::Present() {
-    if (window_ && !headless_) window_->Swap();
+    if (!window_ || headless_) return;
+    if (renderer_) renderer_->BeforeSwap();
+    window_->Swap();
+    if (renderer_) renderer_->AfterSwap();
 }
 
 bool Runtime::closeRequested() const { return input_ && input_->quitRequested(); }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <thread>
 
+#include "app/GameStats.h"
 #include "app/InstallLayout.h"
 #include "app/Options.h"
 #include "app/ReplaySession.h"
@@ -31,6 +32,7 @@
 #include "platform/render/InterfaceRenderer.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/UISystem.h"
+#include "state/PoolBuilder.h"
 #include "state/StartUp.h"
 
 namespace {
@@ -47,6 +49,8 @@ std::string FindAssets(const tb::Options& o) {
 }
 
 constexpr const char* kFirstScene = "Splash";
+// Of a 1/60 s frame, what building the pools may take: the loading screen draws in the rest.
+constexpr double kPoolBudgetSeconds = 0.010;
 
 // The image file of one of the game's icon names, for desktop notifications; "" when there is none.
 std::string IconFile(const std::string& name) {
@@ -105,6 +109,7 @@ tb::DesktopRecordingService* InstallRecording(const tb::Options& options, tb::En
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto launched = tb::GameStats::Clock::now();
     std::string error;
     auto parsed = tb::ParseOptions(argc, argv, error);
     if (!parsed) {
@@ -179,6 +184,7 @@ int main(int argc, char** argv) {
     // The interface before any scene, so its event system updates first; drawn when there is a renderer.
     tb::UISystem::Install(engine);
     if (tb::RenderSystem* renderer = runtime.renderer()) tb::InterfaceRenderer::Install(engine, *renderer);
+    tb::GameStats stats(engine, runtime.renderer(), options.stats, launched);
     tb::DesktopRecordingService* recording = !options.headless || !options.videosDir.empty()
                                                  ? InstallRecording(options, engine, runtime.renderer())
                                                  : nullptr;
@@ -219,6 +225,10 @@ int main(int argc, char** argv) {
         autopilot = &tb::Autopilot::Install(engine, bot);
     }
 
+    // On the real clock the track pools are built as fast as the frames allow; every other session
+    // builds them at one piece a physics step, so that its frames are the same on any machine.
+    if (!options.headless && !recorder && !replayer) tb::PoolBuilder::frameBudgetSeconds = kPoolBudgetSeconds;
+
     if (!engine.LoadSceneNow(options.firstScene.empty() ? kFirstScene : options.firstScene)) return 1;
 
     // One loop for both modes. A headless run without limits ends at the script's quit, a second
@@ -242,12 +252,21 @@ int main(int argc, char** argv) {
            !(replayer && replayer->finished()) && engine.time.frameCount < limitFrames &&
            engine.time.unscaledTime + 1e-9 < limitSeconds) {
         const float real = runtime.NextFrameSeconds(engine);
+        // A frame's cost: its work and its swap, without the waits for its turn.
+        auto since = [](std::chrono::steady_clock::time_point t) {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+        };
+        const auto frameStarted = std::chrono::steady_clock::now();
         engine.Frame(fixedFrames ? 1.0f / 60.0f : real);
+        double frameSeconds = since(frameStarted);
         if (options.realtime && options.headless) {
             std::this_thread::sleep_until(startedAt +
                                           std::chrono::microseconds(engine.time.frameCount * 1'000'000 / 60));
         }
+        const auto presentStarted = std::chrono::steady_clock::now();
         runtime.Present();
+        frameSeconds += since(presentStarted);
+        stats.NoteFrame(frameSeconds);
         notifications->Poll();
         // Saves refused by a full disk are tried again every few seconds, not only at the next save.
         if (prefs->hasUnsaved() && engine.time.frameCount % 300 == 0) prefs->RetryUnsaved();

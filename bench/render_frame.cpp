@@ -1,10 +1,13 @@
 // One drawn frame at 480 × 800 under software GL (llvmpipe, offscreen): a run-like scene of about
 // 300 objects and 50,000 triangles with fog, the curved world and particles, plus a full
 // interface page of panels, buttons and text lines. Target: 60 frames per second or more.
-// Reports frames per second, draw calls and triangles per frame.
+// Reports frames per second, draw calls and triangles per frame, and the median and 95th-percentile
+// frame time (of the last 600 frames) in milliseconds.
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
+
+#include <chrono>
 
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
@@ -13,6 +16,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/TextRasterizer.h"
+#include "platform/window/FrameTimes.h"
 #include "platform/window/Window.h"
 
 namespace {
@@ -109,9 +113,12 @@ static void BM_RenderFrame(benchmark::State& state) {
         for (auto* r : engine.FindObjectsOfType<tb::MeshRenderer>())
             r->material = palette[static_cast<size_t>(n++) % palette.size()];
         for (int i = 0; i < 30; ++i) engine.Frame(1.0f / 60.0f);  // particles fill in, caches warm
+        tb::FrameTimes times;
         for (auto _ : state) {
+            const auto started = std::chrono::steady_clock::now();
             engine.Frame(1.0f / 60.0f);
             glFinish();
+            times.Note(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
         }
         const tb::RenderStats& s = renderer->stats();
         state.counters["fps"] =
@@ -119,6 +126,8 @@ static void BM_RenderFrame(benchmark::State& state) {
         state.counters["drawCalls"] = s.drawCalls;
         state.counters["triangles"] = s.triangles;
         state.counters["visible"] = s.visibleRenderers;
+        state.counters["medianMs"] = times.Median() * 1000.0;
+        state.counters["p95Ms"] = times.P95() * 1000.0;
     }
     tb::Log::SetQuiet(false);
 }

@@ -1,5 +1,7 @@
 #include "run/CreatePoolTerrains.h"
 
+#include <chrono>
+
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
@@ -68,7 +70,21 @@ float CreatePoolTerrains::GetPercent() const {
 }
 
 void CreatePoolTerrains::FixedUpdate() {
-    if (mesStart && runTime < totalObject) BuildOne();
+    if (!mesStart || runTime >= totalObject) return;
+    if (frameBudgetSeconds <= 0) {
+        BuildOne();
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    if (engine().time.frameCount != budgetFrame_) {
+        budgetFrame_ = engine().time.frameCount;
+        budgetSpent_ = 0;
+    }
+    do {
+        const Clock::time_point started = Clock::now();
+        BuildOne();
+        budgetSpent_ += std::chrono::duration<double>(Clock::now() - started).count();
+    } while (runTime < totalObject && budgetSpent_ < frameBudgetSeconds);
 }
 
 void CreatePoolTerrains::BuildOne() {

@@ -1,6 +1,7 @@
 #pragma once
 // The pool of track chunks. While the game loads it copies one instance per code of every track
-// scene, one copy per physics step so that the loading bar keeps moving, and keeps them inactive
+// scene, one copy per physics step so that the loading bar keeps moving (or, in the windowed game,
+// as many a frame as PoolBuilder::frameBudgetSeconds allows), and keeps them inactive
 // under its own object, which lives on into the game scene. A run only moves, shows and hides them.
 //
 // The scenes and the chunk templates are level data: `fileScenes` names a file under assets/
@@ -54,6 +55,9 @@ public:
 
 private:
     void BuildOne();
+
+    int64_t budgetFrame_ = -1;  // the frame whose budget is being spent
+    double budgetSpent_ = 0;
 };
 
 }  // namespace tb

@@ -1,6 +1,7 @@
 #pragma once
-// Shows its scene for a while, then loads the next one: the splash screen's way on to the
-// loading screen.
+// Shows its scene for `delay` seconds, then loads the next one: the splash screen's way on to the
+// loading screen. The splash waits for nothing (delay 0): it shows while the loading screen is
+// read, and no longer.
 
 #include <string>
 

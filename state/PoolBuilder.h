@@ -11,6 +11,12 @@ public:
     virtual void CallStart() = 0;
     // The share built so far, 0 to 1.
     virtual float GetPercent() const = 0;
+
+    // Real seconds of one frame the builder may spend on pieces, at least one piece a step; 0 (the
+    // default) builds exactly one piece per physics step, the same frames on every machine, as
+    // headless, recorded and replayed sessions need. The windowed game on the real clock sets it,
+    // so that the pools are built as fast as its frames allow.
+    static inline double frameBudgetSeconds = 0;
 };
 
 }  // namespace tb

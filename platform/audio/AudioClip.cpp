@@ -115,7 +115,17 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, const st
         error = "cannot open " + path;
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // One read of the whole file: the music is megabytes, and a byte at a time cost the start-up a
+    // tenth of a second.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    std::vector<uint8_t> bytes(size > 0 ? static_cast<size_t>(size) : 0);
+    if (!bytes.empty() &&
+        !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+        error = "cannot read " + path;
+        return nullptr;
+    }
     auto clip = Decode(bytes.data(), bytes.size(), name, error);
     if (!clip) error = path + ": " + error;
     return clip;

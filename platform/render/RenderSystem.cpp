@@ -44,6 +44,7 @@ RenderSystem::RenderSystem(Engine& engine) : engine_(engine), cache_(std::make_u
 
 RenderSystem::~RenderSystem() {
     FontLibrary::Instance().SetEngine(nullptr);
+    if (inFlight_) glDeleteSync(inFlight_);
     cache_.reset();
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
     if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
@@ -298,6 +299,21 @@ void RenderSystem::ReadScreenInto(std::vector<uint8_t>& px, int& width, int& hei
 }
 
 void RenderSystem::FinishDrawing() const { glFinish(); }
+
+void RenderSystem::BeforeSwap() {
+    if (!inFlight_) return;
+    // A second is far beyond any frame: a driver that never signals still lets the game go on.
+    glClientWaitSync(inFlight_, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
+    glDeleteSync(inFlight_);
+    inFlight_ = nullptr;
+}
+
+void RenderSystem::AfterSwap() {
+    if (!ok_) return;
+    inFlight_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    // Sent now, so that the wait before the next swap does not have to start the frame's drawing.
+    glFlush();
+}
 
 std::vector<uint8_t> RenderSystem::ReadScreen(int& width, int& height) const {
     std::vector<uint8_t> px;

@@ -42,6 +42,12 @@ public:
     void ReadScreenInto(std::vector<uint8_t>& px, int& width, int& height) const;
     // Waits until everything drawn so far is on the screen.
     void FinishDrawing() const;
+    // The window calls these around its swap, so that at most one frame is ever queued in the
+    // driver: before a swap it waits until the frame before is drawn, after it marks this one. With
+    // vertical sync off (and under software GL) frames otherwise pile up in the driver, costing
+    // memory, and frame times measured are not the frames' real cost.
+    void BeforeSwap();
+    void AfterSwap();
     bool WriteScreenshot(const std::string& file) const;
 
     // Draws on top of every camera, in the order added (the interface layer plugs in here).
@@ -76,6 +82,7 @@ private:
     std::vector<std::function<void()>> afterFrame_;
     std::vector<std::string> pendingScreenshots_;
     int64_t frame_ = 0;
+    GLsync inFlight_ = nullptr;  // the frame last swapped, until it is drawn
 };
 
 }  // namespace tb

@@ -11,6 +11,8 @@
 //
 // Presses hit the top-most visible graphic with raycastTarget under the pointer (EventSystem.h).
 
+#include <cstdint>
+
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/ui/UIRect.h"
@@ -40,6 +42,15 @@ public:
     void ModifyMesh(UIMesh& mesh) const;
     // Whether a press at this screen point lands on this element.
     bool HitTest(Vec2 screenPoint) const;
+
+    // The layout pass lays a canvas out again only when something it reads has changed; it sees
+    // the fields it knows. A change it cannot see (a measurement input of a label that is not one of
+    // Text's fields) calls this, and the element's canvas is laid out again in the next pass.
+    void MarkLayoutDirty() { ++layoutVersion_; }
+    uint64_t layoutVersion() const { return layoutVersion_; }
+
+private:
+    uint64_t layoutVersion_ = 0;
 };
 
 }  // namespace tb

@@ -1,11 +1,15 @@
 #include "platform/ui/UILayoutPass.h"
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
+#include <string_view>
 
 #include "platform/engine/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/ContentSizeFitter.h"
+#include "platform/ui/LayoutElement.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
@@ -24,16 +28,158 @@ UIRect ToScreen(const UIRect& local, Vec2 pivotScreen, Vec2 scale) {
     return {std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)};
 }
 
+// The inputs as a list of words, compared whole with the list of the last layout: exact, and a
+// straight run of stores (a hash chain of multiplies cost as much as the layout it saved).
+struct LayoutDigest {
+    explicit LayoutDigest(std::vector<uint64_t>& list)
+        : words(list), at(list.data()), end(list.data() + list.size()) {}
+    // A cursor of pointers, not a count: a store of a word cannot change a pointer, so the loop
+    // keeps them in registers.
+    void Word(uint64_t w) {
+        if (at == end) Grow();
+        *at++ = w;
+    }
+    void Grow() {
+        const size_t used = static_cast<size_t>(at - words.data());
+        words.resize(used * 2 + 256);
+        at = words.data() + used;
+        end = words.data() + words.size();
+    }
+    size_t count() const { return static_cast<size_t>(at - words.data()); }
+    std::vector<uint64_t>& words;
+    uint64_t* at;
+    uint64_t* end;
+    void Add(float f) {
+        uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        Word(bits);
+    }
+    void Add(int i) { Word(static_cast<uint32_t>(i)); }
+    void Add(bool b) { Word(b ? 0x9e37u : 0x79b9u); }
+    void Add(const void* p) { Word(reinterpret_cast<uintptr_t>(p)); }
+    void Add(Vec2 v) {
+        Add(v.x);
+        Add(v.y);
+    }
+    void Add(Vec3 v) {
+        Add(v.x);
+        Add(v.y);
+        Add(v.z);
+    }
+    void Add(const Color& c) {
+        Add(c.r);
+        Add(c.g);
+        Add(c.b);
+        Add(c.a);
+    }
+    void Add(const std::string& text) {
+        Word(text.size());
+        Word(std::hash<std::string_view>{}(text));
+    }
+};
+
+// What the layout of an element reads, as LayOut visits it: an inactive element counts by its flag
+// alone, and only components with an interface kind count.
+void DigestElement(const GameObject& object, LayoutDigest& d, bool withChildren = true) {
+    d.Add(&object);
+    d.Add(object.activeSelf());
+    if (!object.activeSelf()) return;
+    d.Add(object.transform().localPosition());
+    d.Add(object.transform().localScale());
+    for (const auto& c : object.components()) {
+        const unsigned k = UIKindOf(*c);
+        if (!k) continue;
+        d.Add(c.get());
+        d.Add(c->enabled());
+        if (k & kUIRectTransform) {
+            const auto* rt = static_cast<const RectTransform*>(c.get());
+            d.Add(rt->anchorMin);
+            d.Add(rt->anchorMax);
+            d.Add(rt->pivot);
+            d.Add(rt->sizeDelta);
+            d.Add(rt->anchoredPosition);
+        }
+        if (k & kUIGraphic) {
+            const auto* g = static_cast<const Graphic*>(c.get());
+            d.Add(g->color);
+            d.Add(g->raycastTarget);
+            d.Word(g->layoutVersion());
+        }
+        if (k & kUIText) {
+            const auto* t = static_cast<const Text*>(c.get());
+            d.Add(t->text);
+            d.Add(t->font);
+            d.Add(t->fontSize);
+            d.Add(static_cast<int>(t->alignment));
+            d.Add(static_cast<int>(t->horizontalOverflow));
+            d.Add(static_cast<int>(t->verticalOverflow));
+            d.Add(t->lineSpacing);
+            d.Add(t->richText);
+        }
+        if (k & kUILayoutGroup) {
+            const auto* g = static_cast<const LayoutGroup*>(c.get());
+            d.Add(g->padding.left);
+            d.Add(g->padding.right);
+            d.Add(g->padding.top);
+            d.Add(g->padding.bottom);
+            d.Add(g->spacing);
+            d.Add(static_cast<int>(g->childAlignment));
+            d.Add(g->childControlWidth);
+            d.Add(g->childControlHeight);
+            d.Add(g->childForceExpandWidth);
+            d.Add(g->childForceExpandHeight);
+        }
+        if (k & kUILayoutElement) {
+            const auto* e = static_cast<const LayoutElement*>(c.get());
+            d.Add(e->ignoreLayout);
+            d.Add(e->minWidth);
+            d.Add(e->minHeight);
+            d.Add(e->preferredWidth);
+            d.Add(e->preferredHeight);
+            d.Add(e->flexibleWidth);
+            d.Add(e->flexibleHeight);
+        }
+        if (k & kUIFitter) {
+            const auto* f = static_cast<const ContentSizeFitter*>(c.get());
+            d.Add(static_cast<int>(f->horizontalFit));
+            d.Add(static_cast<int>(f->verticalFit));
+        }
+        if (k & kUISlider) {
+            const auto* s = static_cast<const Slider*>(c.get());
+            d.Add(s->minValue);
+            d.Add(s->maxValue);
+            d.Add(s->wholeNumbers);
+            d.Add(s->value);
+            d.Add(static_cast<int>(s->direction));
+            d.Add(s->fillRect.Get());
+            d.Add(s->handleRect.Get());
+        }
+        if (k & kUICanvasGroup) {
+            const auto* g = static_cast<const CanvasGroup*>(c.get());
+            d.Add(g->alpha);
+            d.Add(g->blocksRaycasts);
+        }
+        if (k & kUICanvas) {
+            const auto* cv = static_cast<const Canvas*>(c.get());
+            d.Add(cv->referenceResolution);
+            d.Add(cv->matchWidthOrHeight);
+            d.Add(cv->sortingOrder);
+        }
+    }
+    d.Word(object.children().size());
+    for (const GameObject* child : object.children()) {
+        if (withChildren)
+            DigestElement(*child, d);
+        else
+            d.Add(child);
+    }
+}
+
 }  // namespace
 
-void UILayoutPass::Run() {
-    for (Graphic* g : drawList_) g->visible = false;
-    drawList_.clear();
-    order_ = 0;
-    measurer_ = &UISystem::MeasurerFor(engine_);
+UILayoutPass::UILayoutPass(Engine& engine) : engine_(engine), measurer_(&UISystem::MeasurerFor(engine)) {}
 
-    // The outermost enabled canvases (one inside another belongs to it), drawn by sorting order and
-    // then in scene order.
+std::vector<Canvas*> UILayoutPass::Canvases() const {
     struct Root {
         Canvas* canvas;
         std::vector<size_t> place;  // sibling indices from the scene root down
@@ -62,23 +208,48 @@ void UILayoutPass::Run() {
             return a.canvas->sortingOrder < b.canvas->sortingOrder;
         return a.place < b.place;
     });
+    std::vector<Canvas*> out;
+    out.reserve(canvases.size());
+    for (const Root& r : canvases) out.push_back(r.canvas);
+    return out;
+}
 
+void UILayoutPass::CanvasInputs(Canvas& canvas, std::vector<uint64_t>& out) const {
+    LayoutDigest d{out};
+    d.Add(engine_.screen.width);
+    d.Add(engine_.screen.height);
+    d.Add(measurer_);
+    DigestElement(*canvas.gameObject(), d, false);
+    out.resize(d.count());
+}
+
+void UILayoutPass::ElementInputs(const GameObject& element, std::vector<uint64_t>& out) const {
+    LayoutDigest d{out};
+    DigestElement(element, d);
+    out.resize(d.count());
+}
+
+void UILayoutPass::LayOut(Canvas& canvas, std::vector<Placed>& out, const std::vector<char>& layOutChild,
+                          std::vector<size_t>& childStart) {
+    out_ = &out;
+    layOutChild_ = &layOutChild;
+    childStart_ = &childStart;
     const float width = static_cast<float>(std::max(engine_.screen.width, 1));
     const float height = static_cast<float>(std::max(engine_.screen.height, 1));
-    for (const Root& entry : canvases) {
-        Canvas* canvas = entry.canvas;
-        float scale = canvas->ScaleFor(engine_.screen.width, engine_.screen.height);
-        canvas->scaleFactor = scale;
-        const RectTransform* rt = FirstOfKind<RectTransform>(*canvas->gameObject(), kUIRectTransform);
-        Vec2 pivot = rt ? rt->pivot : Vec2{0.5f, 0.5f};
-        Vec2 size{width / scale, height / scale};
-        Frame root;
-        root.localRect = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
-        root.pivotScreen = {pivot.x * width, pivot.y * height};
-        root.scale = {scale, scale};
-        root.canvas = canvas;
-        Visit(*canvas->gameObject(), root, &root);
-    }
+    float scale = canvas.ScaleFor(engine_.screen.width, engine_.screen.height);
+    canvas.scaleFactor = scale;
+    const RectTransform* rt = FirstOfKind<RectTransform>(*canvas.gameObject(), kUIRectTransform);
+    Vec2 pivot = rt ? rt->pivot : Vec2{0.5f, 0.5f};
+    Vec2 size{width / scale, height / scale};
+    Frame root;
+    root.localRect = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    root.pivotScreen = {pivot.x * width, pivot.y * height};
+    root.scale = {scale, scale};
+    root.canvas = &canvas;
+    Visit(*canvas.gameObject(), root, &root);
+    out_ = nullptr;
+    layOutChild_ = nullptr;
+    childStart_ = nullptr;
 }
 
 void UILayoutPass::Visit(GameObject& object, const Frame& parent, const Frame* rootOverride) {
@@ -162,11 +333,9 @@ void UILayoutPass::Visit(GameObject& object, const Frame& parent, const Frame* r
             g->clipRect = f.clip;
             g->blocksRaycasts = f.blocksRaycasts;
             g->canvas = f.canvas;
-            g->drawOrder = order_++;
             if (k & kUIText)
                 static_cast<Text*>(g)->Relayout(f.localRect.width, f.localRect.height, *measurer_);
-            g->visible = shown;
-            if (shown) drawList_.push_back(g);
+            out_->push_back({g, shown});
         }
     }
 
@@ -176,7 +345,17 @@ void UILayoutPass::Visit(GameObject& object, const Frame& parent, const Frame* r
     }
     if (group) group->Arrange();
 
-    for (GameObject* child : object.children()) Visit(*child, f, nullptr);
+    if (!rootOverride) {
+        for (GameObject* child : object.children()) Visit(*child, f, nullptr);
+        return;
+    }
+    // The canvas's children are laid out as asked; where each one's graphics begin is noted.
+    const auto& children = object.children();
+    childStart_->assign(children.size(), 0);
+    for (size_t i = 0; i < children.size(); ++i) {
+        (*childStart_)[i] = out_->size();
+        if (i < layOutChild_->size() && (*layOutChild_)[i]) Visit(*children[i], f, nullptr);
+    }
 }
 
 }  // namespace tb

@@ -1,8 +1,10 @@
 #pragma once
-// One layout pass over every canvas of an engine (UISystem::Refresh runs it): computes the
-// rectangles, runs content size fitters, slider visuals and layout groups, lays out texts, and
-// collects the visible graphics in draw order.
+// The layout of one canvas (UISystem::Refresh runs it for the canvases whose inputs changed):
+// computes the rectangles, runs content size fitters, slider visuals and layout groups, lays out
+// texts, and collects the canvas's graphics in draw order. CanvasInputs() and ElementInputs() list
+// everything that layout reads, so that what has not changed is not laid out again.
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/ui/Graphic.h"
@@ -17,8 +19,27 @@ class TextMeasurer;
 
 class UILayoutPass {
 public:
-    UILayoutPass(Engine& engine, std::vector<Graphic*>& drawList) : engine_(engine), drawList_(drawList) {}
-    void Run();
+    struct Placed {
+        Graphic* graphic;
+        bool shown;  // not clipped away
+    };
+
+    explicit UILayoutPass(Engine& engine);
+
+    // The outermost enabled canvases on active objects (one inside another belongs to it), in draw
+    // order: by sorting order, then in scene order.
+    std::vector<Canvas*> Canvases() const;
+    // Layout inputs as words (a text as its length and hash), for a canvas's own object (with the
+    // screen and the measurer, and its children by identity) and for one element with everything
+    // below it: its transform's position and scale and the fields of its interface components, for
+    // every active element.
+    void CanvasInputs(Canvas& canvas, std::vector<uint64_t>& out) const;
+    void ElementInputs(const GameObject& element, std::vector<uint64_t>& out) const;
+    // Lays out the canvas's own object and those of its children that layOutChild marks (by
+    // place); appends every enabled graphic it reached, back to front. childStart gets, for each
+    // child, where its graphics begin in `out` (the canvas's own come first).
+    void LayOut(Canvas& canvas, std::vector<Placed>& out, const std::vector<char>& layOutChild,
+                std::vector<size_t>& childStart);
 
 private:
     struct Frame {
@@ -34,8 +55,9 @@ private:
     void Visit(GameObject& object, const Frame& parent, const Frame* rootOverride);
 
     Engine& engine_;
-    std::vector<Graphic*>& drawList_;
-    int order_ = 0;
+    std::vector<Placed>* out_ = nullptr;
+    const std::vector<char>* layOutChild_ = nullptr;
+    std::vector<size_t>* childStart_ = nullptr;
     const TextMeasurer* measurer_ = nullptr;  // the engine's, looked up once per pass
 };
 

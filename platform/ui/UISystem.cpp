@@ -1,9 +1,13 @@
 #include "platform/ui/UISystem.h"
 
+#include <algorithm>
+
 #include "platform/engine/Engine.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/UIKinds.h"
 #include "platform/ui/UILayoutPass.h"
 
 namespace tb {
@@ -47,13 +51,126 @@ void UISystem::SetTextMeasurer(std::unique_ptr<TextMeasurer> measurer) {
 
 EventSystem* UISystem::eventSystem() const { return dynamic_cast<EventSystem*>(eventSystem_.Get()); }
 
-void UISystem::Refresh() {
-    // Objects may have been destroyed since the last pass: clear the flags through handles only.
-    for (auto& h : drawHandles_) {
+namespace {
+
+bool AllAlive(const std::vector<Handle<Graphic>>& graphics) {
+    return std::all_of(graphics.begin(), graphics.end(),
+                       [](const Handle<Graphic>& h) { return h.Get() != nullptr; });
+}
+
+void HideAll(const std::vector<Handle<Graphic>>& graphics) {
+    for (const auto& h : graphics) {
         if (Graphic* g = h.Get()) g->visible = false;
     }
+}
+
+}  // namespace
+
+void UISystem::Refresh() {
+    UILayoutPass pass(engine_);
+    const std::vector<Canvas*> canvases = pass.Canvases();
+    std::vector<CanvasLayout> next;
+    next.reserve(canvases.size());
+    laidOut_ = 0;
+    childrenLaidOut_ = 0;
+    for (Canvas* canvas : canvases) {
+        CanvasLayout entry;
+        // The cache is found by the live canvas only: a destroyed one's address may come back.
+        for (CanvasLayout& old : layouts_) {
+            if (old.canvas.Get() == canvas) {
+                entry = std::move(old);
+                old = CanvasLayout{};
+                break;
+            }
+        }
+        entry.canvas = canvas;
+        const GameObject& root = *canvas->gameObject();
+        const auto& children = root.children();
+        // The canvas's own object decides for all: it places its children. With the same object
+        // and children, each child is laid out again only when something under it changed.
+        pass.CanvasInputs(*canvas, rootInputs_);
+        const bool rootSame = entry.laidOut && !entry.settling && rootInputs_ == entry.inputs &&
+                              AllAlive(entry.graphics) && entry.children.size() == children.size();
+        const bool rootGroup = FirstOfKind<Component>(root, kUILayoutGroup) != nullptr;
+        childInputs_.resize(children.size());
+        layOutChild_.assign(children.size(), 0);
+        bool any = !rootSame;
+        for (size_t i = 0; i < children.size(); ++i) {
+            pass.ElementInputs(*children[i], childInputs_[i]);
+            const bool same = rootSame && !entry.children[i].settling &&
+                              childInputs_[i] == entry.children[i].inputs &&
+                              AllAlive(entry.children[i].graphics);
+            layOutChild_[i] = !same;
+            any = any || !same;
+        }
+        if (!any) {
+            next.push_back(std::move(entry));
+            continue;
+        }
+        // A group on the canvas itself arranges all its children together.
+        if (rootGroup || !rootSame) layOutChild_.assign(children.size(), 1);
+
+        HideAll(entry.graphics);
+        if (entry.children.size() != children.size()) {
+            for (const ChildLayout& c : entry.children) HideAll(c.graphics);
+            entry.children.assign(children.size(), {});
+        }
+        for (size_t i = 0; i < children.size(); ++i) {
+            if (layOutChild_[i]) HideAll(entry.children[i].graphics);
+        }
+        placed_.clear();
+        pass.LayOut(*canvas, placed_, layOutChild_, childStart_);
+        ++laidOut_;
+        auto take = [&](size_t from, size_t to, std::vector<Handle<Graphic>>& graphics,
+                        std::vector<bool>& shown) {
+            graphics.assign(to - from, {});
+            shown.resize(to - from);
+            for (size_t k = from; k < to; ++k) {
+                graphics[k - from] = placed_[k].graphic;
+                shown[k - from] = placed_[k].shown;
+            }
+        };
+        // Fitters, groups and sliders write sizes and anchors that the pass reads back (a fitter
+        // its own size, from its children's at the last pass): while a pass changes what it reads,
+        // the next one runs as well, until the layout holds still.
+        take(0, children.empty() ? placed_.size() : childStart_[0], entry.graphics, entry.shown);
+        pass.CanvasInputs(*canvas, entry.inputs);
+        entry.settling = entry.inputs != rootInputs_;
+        for (size_t i = 0; i < children.size(); ++i) {
+            if (!layOutChild_[i]) continue;
+            ++childrenLaidOut_;
+            ChildLayout& c = entry.children[i];
+            take(childStart_[i], i + 1 < children.size() ? childStart_[i + 1] : placed_.size(), c.graphics,
+                 c.shown);
+            pass.ElementInputs(*children[i], c.inputs);
+            c.settling = c.inputs != childInputs_[i];
+        }
+        entry.laidOut = true;
+        next.push_back(std::move(entry));
+    }
+    // Canvases gone, disabled or deactivated draw nothing.
+    for (CanvasLayout& old : layouts_) {
+        HideAll(old.graphics);
+        for (const ChildLayout& c : old.children) HideAll(c.graphics);
+    }
+    layouts_ = std::move(next);
+
+    // Draw order runs over every canvas, so it is counted again whichever were laid out.
     drawList_.clear();
-    UILayoutPass(engine_, drawList_).Run();
+    int order = 0;
+    auto add = [&](const std::vector<Handle<Graphic>>& graphics, const std::vector<bool>& shown) {
+        for (size_t i = 0; i < graphics.size(); ++i) {
+            Graphic* g = graphics[i].Get();
+            if (!g) continue;
+            g->drawOrder = order++;
+            g->visible = shown[i];
+            if (g->visible) drawList_.push_back(g);
+        }
+    };
+    for (const CanvasLayout& entry : layouts_) {
+        add(entry.graphics, entry.shown);
+        for (const ChildLayout& c : entry.children) add(c.graphics, c.shown);
+    }
     drawHandles_.assign(drawList_.begin(), drawList_.end());
 }
 

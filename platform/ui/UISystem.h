@@ -5,8 +5,10 @@
 //     tb::UISystem::Install(engine);
 //
 // It adds this system, the EventSystem object and engine.clickHandler (the automation's
-// "click NAME"). Once a frame, in the render phase, Refresh() lays out every canvas: rectangles,
-// layout groups, slider visuals, text lines, clipping and the draw order. A renderer calls
+// "click NAME"). Once a frame, in the render phase, Refresh() lays out every canvas whose layout
+// inputs changed since its last layout (UILayoutPass::CanvasInputs and ElementInputs: texts, sizes, anchors,
+// activity, the screen's size...): rectangles, layout groups, slider visuals, text lines, clipping; the draw
+// order is counted again over all of them. A renderer calls
 // Refresh() itself before drawing (a second call in a frame is harmless), then draws drawList()
 // back to front: each Image as Image::BuildMesh's triangles, each Text as Text.h describes, both
 // passed through Graphic::ModifyMesh and clipped to clipRect where `clipped` is set.
@@ -20,9 +22,11 @@
 #include "platform/scene/Handle.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/TextMeasurer.h"
+#include "platform/ui/UILayoutPass.h"
 
 namespace tb {
 
+class Canvas;
 class Engine;
 class EventSystem;
 class GameObject;
@@ -41,6 +45,10 @@ public:
     void Refresh();
     // Visible graphics, back to front, as of the last Refresh.
     const std::vector<Graphic*>& drawList() const { return drawList_; }
+    // How many canvases the last Refresh laid out (the others had not changed); within one, only
+    // the children of the canvas's object under which something changed are laid out again.
+    int canvasesLaidOut() const { return laidOut_; }
+    int canvasChildrenLaidOut() const { return childrenLaidOut_; }
 
     void SetTextMeasurer(std::unique_ptr<TextMeasurer> measurer);
     const TextMeasurer& measurer() const { return *measurer_; }
@@ -55,7 +63,35 @@ public:
     EventSystem* eventSystem() const;
 
 private:
+    // One outermost canvas as last laid out, in parts: its own object and each of its children,
+    // each with its graphics back to front (and which were not clipped away) and the inputs that
+    // layout left (UILayoutPass::CanvasInputs, ElementInputs).
+    struct ChildLayout {
+        std::vector<uint64_t> inputs;
+        bool settling = false;  // the last layout changed its own inputs: lay out once more
+        std::vector<Handle<Graphic>> graphics;
+        std::vector<bool> shown;
+    };
+    struct CanvasLayout {
+        Handle<Canvas> canvas;
+        bool laidOut = false;
+        bool settling = false;
+        std::vector<uint64_t> inputs;
+        std::vector<Handle<Graphic>> graphics;
+        std::vector<bool> shown;
+        std::vector<ChildLayout> children;
+    };
+
     Engine& engine_;
+    std::vector<CanvasLayout> layouts_;
+    std::vector<UILayoutPass::Placed> placed_;
+    // This pass's, of the canvas at hand.
+    std::vector<uint64_t> rootInputs_;
+    std::vector<std::vector<uint64_t>> childInputs_;
+    std::vector<char> layOutChild_;
+    std::vector<size_t> childStart_;
+    int laidOut_ = 0;
+    int childrenLaidOut_ = 0;
     std::unique_ptr<TextMeasurer> measurer_;
     std::vector<Graphic*> drawList_;
     std::vector<Handle<Graphic>> drawHandles_;

@@ -99,6 +99,13 @@ TEST(HeadlessRunnerTest, RunsForTenSecondsAndWritesValidJson) {
     Json d = Json::parse(ReadFile(out));
     EXPECT_EQ(d["frame"], 600);
     EXPECT_TRUE(d.contains("scene"));
+    // Nothing is drawn headless; the frames' work is still timed.
+    const Json& render = d["render"];
+    EXPECT_EQ(render["drawn"], false);
+    EXPECT_EQ(render["drawCalls"], 0);
+    EXPECT_EQ(render["frameTimeMs"]["frames"], 600);
+    EXPECT_GT(render["frameTimeMs"]["median"].get<double>(), 0);
+    EXPECT_GE(render["frameTimeMs"]["p95"].get<double>(), render["frameTimeMs"]["median"].get<double>());
 
     std::ofstream(dir / "bad.txt") << "at 0 tap 1 2\nat 1 hop\n";
     std::string bad = std::string(TB_BIN_DIR) + "/trundlebolt --headless --prefs " + dir.string() +
@@ -106,6 +113,26 @@ TEST(HeadlessRunnerTest, RunsForTenSecondsAndWritesValidJson) {
     EXPECT_NE(std::system(bad.c_str()), 0);
     EXPECT_NE(ReadFile((dir / "err.txt").string()).find("bad.txt:2: unknown command 'hop'"),
               std::string::npos);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(HeadlessRunnerTest, AWindowWithStatsCountsWhatItDrawsAndLogsTheStartUp) {
+    auto dir = std::filesystem::temp_directory_path() / ("tb-stats-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string out = (dir / "out.json").string(), log = (dir / "log.txt").string();
+    const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(TB_BIN_DIR) +
+                            "/trundlebolt --stats --seconds 8 --prefs " + dir.string() + " --log " + log +
+                            " --dump-state " + out + " 2>/dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    const Json d = Json::parse(ReadFile(out));
+    EXPECT_EQ(d["scene"], "MainGame");
+    const Json& render = d["render"];
+    EXPECT_EQ(render["drawn"], true);
+    EXPECT_GT(render["drawCalls"].get<int>(), 10);
+    EXPECT_GT(render["triangles"].get<int>(), 1000);
+    EXPECT_GT(render["frameTimeMs"]["frames"].get<int>(), 100);
+    EXPECT_GT(render["frameTimeMs"]["median"].get<double>(), 0);
+    EXPECT_NE(ReadFile(log).find("start-up: the menu is interactive"), std::string::npos);
     std::filesystem::remove_all(dir);
 }
 

@@ -143,7 +143,8 @@ TEST_F(EngineTest, SceneChangeRequestedDuringAFrameHappensAtItsEnd) {
 
 TEST_F(EngineTest, AsyncSceneLoadLandsOnAFixedFrameWaitsForActivationAndFailsSafely) {
     LoadScene(R"({"objects": [{"name": "A"}]})");
-    auto op = engine.LoadSceneAsync("Splash");
+    // A real file under assets/scenes that stays (the splash moves on to the loading screen at once).
+    auto op = engine.LoadSceneAsync("test/CountUpAndDown");
     op->allowSceneActivation = false;
     Frames(1);
     EXPECT_FLOAT_EQ(op->progress, 0.9f);  // read by the end of the request's frame, on any machine
@@ -152,13 +153,13 @@ TEST_F(EngineTest, AsyncSceneLoadLandsOnAFixedFrameWaitsForActivationAndFailsSaf
     op->allowSceneActivation = true;
     Frames(1);
     EXPECT_TRUE(op->isDone);
-    EXPECT_EQ(engine.sceneName(), "Splash");
+    EXPECT_EQ(engine.sceneName(), "test/CountUpAndDown");
 
     auto missing = engine.LoadSceneAsync("NoSuchScene");
     Frames(1);
     EXPECT_TRUE(missing->isDone);
     EXPECT_TRUE(missing->failed);
-    EXPECT_EQ(engine.sceneName(), "Splash");
+    EXPECT_EQ(engine.sceneName(), "test/CountUpAndDown");
 }
 
 TEST_F(EngineTest, BadSceneDataIsReportedAndSkipped) {

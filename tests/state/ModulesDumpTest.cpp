@@ -41,8 +41,9 @@ struct Case {
 
 TEST(ModulesDump, MatchesTheKeptDumpKeyByKeyInOrder) {
     const Case cases[] = {
-        // The declared defaults: nothing loaded yet.
-        {"fresh", "--frames 1"},
+        // The declared defaults: nothing loaded yet (the splash moves on to the loading screen, which
+        // loads the saved data, within the first frame).
+        {"fresh", "--frames 0"},
         // Loaded, the main page set up, the first run under way through the tutorial.
         {"tutorial", "--seed 1 --script '" TB_SOURCE_DIR "/docs/scripts/tutorial.script'"},
         // Two whole runs: a revival, the end of a run, the reset for the next one, its end.

@@ -298,10 +298,11 @@ TEST_F(StartUpTest, TheGameGoesFromTheSplashThroughLoadingToMainGame) {
     EXPECT_EQ(SaveLoadData::khoaBiMat.size(), 6u);  // the deployment's initial key
     ASSERT_TRUE(engine.LoadSceneNow("Splash"));
     ASSERT_TRUE(RunUntilScene("Loading"));
-    EXPECT_GE(engine.time.time, 1.5);
+    // The splash shows while the loading screen is read, and no longer.
+    EXPECT_LE(engine.time.frameCount, 2);
     EXPECT_EQ(Modules::totalUseGame, 1);
     ASSERT_TRUE(RunUntilScene("MainGame"));
-    EXPECT_GE(engine.time.time, 1.5 + 1.0 + 1.2);
+    EXPECT_GE(engine.time.time, LoadController::kWaitBeforeBuilding + LoadController::kWaitAfterPanel);
 
     Json dump = DumpState(engine);
     EXPECT_EQ(dump["scene"], "MainGame");

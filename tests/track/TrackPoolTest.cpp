@@ -38,6 +38,30 @@ TEST_F(TrackPool, BuildsOneCopyPerPhysicsStepAndSkipsCodesWithoutTemplate) {
     EXPECT_EQ(info->listOriginPointInsteads.at(0), (Vec3{5, 0, 3}));
 }
 
+TEST_F(TrackPool, WithAFrameBudgetAStepBuildsWhatFitsInTheSameOrder) {
+    Build({{"A", "B", "C"}, {}, {"B", "A"}});
+    auto codesBuilt = [&] {
+        std::vector<std::vector<std::string>> codes;
+        for (const ListUseTerrain& scene : pool->listUseTerrain) {
+            codes.emplace_back();
+            for (const Handle<GameObject>& copy : scene.listTerrain)
+                codes.back().push_back(copy->GetComponent<TerrainInformation>()->codeTerrain);
+        }
+        return codes;
+    };
+    const auto oneAStep = codesBuilt();
+    for (GameObject* child : std::vector<GameObject*>(Modules::poolTerrains->children()))
+        engine.DestroyImmediate(child);
+    pool->listUseTerrain.clear();
+
+    PoolBuilder::frameBudgetSeconds = 10;  // far more than the five copies take
+    pool->CallStart();
+    engine.Frame(0.02f);
+    PoolBuilder::frameBudgetSeconds = 0;
+    EXPECT_EQ(pool->GetPercent(), 1.0f) << "all in the first step";
+    EXPECT_EQ(codesBuilt(), oneAStep);
+}
+
 TEST_F(TrackPool, APoolWithNothingToBuildIsDoneOnceStarted) {
     Build({{}, {}});
     pool->mesStart = false;
