@@ -146,7 +146,29 @@
     X(saveNoticeInMemory)     \
     X(saveNoticeUnsaved)      \
     X(saveNoticeButton)       \
-    X(onlineRooms)
+    X(onlineRooms)            \
+    X(onlineRanking)          \
+    X(onlineCreate)           \
+    X(onlineRandom)           \
+    X(onlineYourName)         \
+    X(onlineRoomName)         \
+    X(adsMark)                \
+    X(adsOpen)                \
+    X(adsBannerTitle)         \
+    X(adsBannerLine)          \
+    X(adsAdvert)              \
+    X(adsInterTitle)          \
+    X(adsInterLine)           \
+    X(adsCloseIn)             \
+    X(adsCloseNow)            \
+    X(adsRewarded)            \
+    X(adsWatchToEnd)          \
+    X(adsRewardIn)            \
+    X(adsRewardEarned)        \
+    X(adsSkip)                \
+    X(adsCollect)             \
+    X(onlineKick)             \
+    X(onlineStart)
 
 // The card lists: each holds a number of cards, every card one entry per language.
 #define TB_TEXT_CARDS(X)  \
