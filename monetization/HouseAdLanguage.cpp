@@ -20,6 +20,15 @@ bool Lookup(const std::string& key, std::string& out) {
     return true;
 }
 
+// The tables write the seconds of a count-down as "#"; the view counts down into "{0}".
+bool LookupCountdown(const std::string& key, std::string& out) {
+    std::string text;
+    if (!Lookup(key, text)) return false;
+    if (size_t at = text.find('#'); at != std::string::npos) text.replace(at, 1, "{0}");
+    out = text;
+    return true;
+}
+
 }  // namespace
 
 void HouseAdLanguage::Update() {
@@ -34,9 +43,9 @@ void HouseAdLanguage::Apply() {
     }
     HouseAdView* view = GetComponent<HouseAdView>();
     if (!view) return;
-    Lookup(keyCloseIn, view->textCloseIn);
+    LookupCountdown(keyCloseIn, view->textCloseIn);
     Lookup(keyCloseNow, view->textCloseNow);
-    Lookup(keyRewardIn, view->textRewardIn);
+    LookupCountdown(keyRewardIn, view->textRewardIn);
     Lookup(keyRewardEarned, view->textRewardEarned);
     Lookup(keyCloseEarly, view->textCloseEarly);
     Lookup(keyCloseDone, view->textCloseDone);

@@ -18,7 +18,8 @@ class HouseAdLanguage final : public Component {
 public:
     std::vector<Handle<Text>> labels;
     std::vector<std::string> keys;  // one a label
-    // Keys of the view's lines ("" keeps the template's): "{0}" stands for the seconds left.
+    // Keys of the view's lines ("" keeps the template's); in the count-down texts "#" stands for
+    // the seconds left.
     std::string keyCloseIn, keyCloseNow, keyRewardIn, keyRewardEarned, keyCloseEarly, keyCloseDone;
 
     int appliedLanguage = -1;

@@ -324,6 +324,18 @@ TEST_F(LayoutCheck, TheBannerKeepsItsStripTakesItsTapsAndOpensTheShop) {
     Frames(30);
     page->ButtonAdvertOffer("shop");
     EXPECT_FALSE(page->containShopItem->activeSelf());
+    page->mesSetting->SetActive(false);
+
+    // The house adverts read in the player's language, the banner on the screen as it changes and
+    // the interstitial's count-down with its seconds.
+    Language(1);
+    const Text* title = engine.Find("HouseBanner(Clone)/Frame/Title")->GetComponent<Text>();
+    EXPECT_EQ(title->text, AllLanguages::adsBannerTitle[1]);
+    ADSController::Instance->RequestInterstitial(true);
+    Frames(45);
+    GameObject* countdown = engine.Find("HouseInterstitial(Clone)/Card/Countdown");
+    ASSERT_NE(countdown, nullptr);
+    EXPECT_EQ(countdown->GetComponent<Text>()->text, "Закрыть можно через 3");
 }
 
 }  // namespace
