@@ -56,47 +56,55 @@ protected:
         page->mesSetting->SetActive(false);
     }
 
-    // A dialog opened by the menu's own button, closed by hiding it.
+    // A dialog opened by the menu's own button, closed by hiding it. The page and the dialog are
+    // taken when the table is made: they live as long as the scene.
     Screen MenuDialog(const std::string& name, void (PageMainGame::*button)(),
                       Handle<GameObject> PageMainGame::*box) {
-        return {name, [this, button] { (page->*button)(); }, [this, box] { return (page->*box).Get(); },
-                [this, box] {
-                    if (GameObject* o = (page->*box).Get()) o->SetActive(false);
+        PageMainGame* p = page;
+        Handle<GameObject> dialog = page->*box;
+        return {name, [p, button] { (p->*button)(); }, [dialog] { return dialog.Get(); },
+                [dialog] {
+                    if (GameObject* o = dialog.Get()) o->SetActive(false);
                 }};
     }
     // A dialog opened by activating it and calling its start operation.
     Screen Dialog(const std::string& name, Handle<GameObject> PageMainGame::*box, const char* type,
                   const char* operation) {
+        Handle<GameObject> dialog = page->*box;
         return {name,
-                [this, box, type, operation] {
-                    GameObject* o = (page->*box).Get();
+                [dialog, type, operation] {
+                    GameObject* o = dialog.Get();
                     if (!o) return;
                     o->SetActive(true);
                     if (operation) CallByName(o, type, operation);
                     SetTrigger(o, "TriOpen");
                 },
-                [this, box] { return (page->*box).Get(); },
-                [this, box] {
-                    if (GameObject* o = (page->*box).Get()) o->SetActive(false);
+                [dialog] { return dialog.Get(); },
+                [dialog] {
+                    if (GameObject* o = dialog.Get()) o->SetActive(false);
                 }};
     }
     // A page the menu switches to, left by the way back to the menu.
     Screen MenuPage(const std::string& name, void (PageMainGame::*button)(),
                     Handle<GameObject> PageMainGame::*container) {
-        return {name, [this, button] { (page->*button)(); },
-                [this, container] { return (page->*container).Get(); }, [this] { page->ResetGame(); }};
+        PageMainGame* p = page;
+        Handle<GameObject> shown = page->*container;
+        return {name, [p, button] { (p->*button)(); }, [shown] { return shown.Get(); },
+                [p] { p->ResetGame(); }};
     }
     // A page the end of a run opens, left by the way back to the menu.
     Screen EndPage(const std::string& name, Handle<GameObject> PageMainGame::*container, const char* type) {
+        PageMainGame* p = page;
+        Handle<GameObject> shown = page->*container;
         return {name,
-                [this, container, type] {
-                    GameObject* o = (page->*container).Get();
+                [p, shown, type] {
+                    GameObject* o = shown.Get();
                     if (!o) return;
-                    page->containMainGame->SetActive(false);
+                    p->containMainGame->SetActive(false);
                     o->SetActive(true);
                     CallByName(o->Find("MainCamera"), type, "CallStart");
                 },
-                [this, container] { return (page->*container).Get(); }, [this] { page->ResetGame(); }};
+                [shown] { return shown.Get(); }, [p] { p->ResetGame(); }};
     }
     static Screen Settled(Screen screen, int frames) {
         screen.settle = frames;
