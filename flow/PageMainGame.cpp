@@ -322,6 +322,7 @@ void PageMainGame::Describe(TypeDescriber<PageMainGame>& d) {
     d.Operation("ButtonRankingClick", &P::ButtonRankingClick)
         .Operation("ButtonHeroClick", &P::ButtonHeroClick);
     d.Operation("ButtonShopClick", &P::ButtonShopClick).Operation("ButtonOnlineClick", &P::ButtonOnlineClick);
+    d.Operation("ButtonAdvertOffer", &P::ButtonAdvertOffer);
     d.Operation("ButtonSkisMenuClick", &P::ButtonSkisMenuClick);
     d.Operation("ButtonKeyMenuClick", &P::ButtonKeyMenuClick);
     d.Operation("ButtonMissionsClick", &P::ButtonMissionsClick);

@@ -136,6 +136,9 @@ public:
     void ButtonRankingClick();
     void ButtonHeroClick();
     void ButtonShopClick();
+    // An advert the player opened: the shop for "shop", from the menu only (a run, another page
+    // or a dialog in front stays where it is).
+    void ButtonAdvertOffer(std::string offer);
     void ButtonOnlineClick();
     void ButtonSkisMenuClick();
     void ButtonKeyMenuClick();

@@ -74,6 +74,17 @@ void PageMainGame::ButtonShopClick() {
     SwitchToPage(containShopItem, "shop");
 }
 
+void PageMainGame::ButtonAdvertOffer(std::string offer) {
+    if (offer != "shop") {
+        Log::Warning("PageMainGame: an advert offers \"" + offer + "\", which no page of the game shows");
+        return;
+    }
+    if (Modules::statusGame != StatusGame::menu || mesAniStart || AnyDialogOpen() || !containMainGame ||
+        !containMainGame->activeInHierarchy())
+        return;
+    ButtonShopClick();
+}
+
 void PageMainGame::ButtonOnlineClick() {
     PlayButtonSound();
     if (!Present(findOpponentsBox, "find-opponent dialog")) return;

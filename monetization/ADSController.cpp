@@ -21,6 +21,13 @@ void ADSController::Awake() {
 void ADSController::Start() {
     rewardBasedVideo = Service().RewardedVideo();
     Listen(rewardBasedVideo, AdFormat::rewardedVideo);
+    Service().SetOfferHandler([this](const std::string& offer) { OpenOffer(offer); });
+}
+
+void ADSController::OpenOffer(const std::string& offer) {
+    // The main page decides whether the player may leave what is in front for the offer.
+    Log::Info("Ads: the player opened an advert for \"" + offer + "\"");
+    CallByName(engine().FindWithTag("MainCamera"), "PageMainGame", "ButtonAdvertOffer", offer);
 }
 
 void ADSController::Update() { Service().Pump(Time::unscaledDeltaTime()); }
@@ -33,6 +40,7 @@ void ADSController::OnDestroy() {
         if (id) ads.Destroy(id);
     }
     if (rewardBasedVideo) ads.Subscribe(rewardBasedVideo, nullptr);
+    ads.SetOfferHandler(nullptr);
     if (Instance == this) Instance = nullptr;
 }
 

@@ -65,6 +65,9 @@ public:
     void ShowNativeExpress();
     void DestroyNativeExpress();
 
+    // An advert the player opened leads to what it offers ("shop"), through the main page.
+    void OpenOffer(const std::string& offer);
+
     // ---- The service's events, one handler each; each writes its line to the log
     void HandleAdLoaded();
     void HandleAdFailedToLoad();

@@ -10,6 +10,7 @@
 #include "platform/engine/Engine.h"
 #include "social/ScoreService.h"
 #include "state/Modules.h"
+#include "text/LanguageLabels.h"
 
 namespace tb {
 namespace {
@@ -41,6 +42,8 @@ Text* ChildText(GameObject* parent, const char* name) {
 }  // namespace
 
 void MessageNetwork::CallStart() {
+    // The tabs, the fields' hints and the buttons read in the language of the moment it opens.
+    if (auto* labels = GetComponent<LanguageLabels>()) labels->ChangeAllLanguage();
     if (inputNamePlay) inputNamePlay->SetText(Modules::namePlayOnline);
     if (inputNameRoom) inputNameRoom->SetText(Modules::nameRoomOnline);
     if (Text* text = PlaceholderText(inputNamePlay)) originColorPlay = text->color;

@@ -5,6 +5,7 @@
 #include "online/NetworkMagnager.h"
 #include "platform/core/Log.h"
 #include "state/Modules.h"
+#include "text/LanguageLabels.h"
 
 namespace tb {
 namespace {
@@ -26,6 +27,8 @@ std::string RoomName() {
 }  // namespace
 
 void MessageRoom::CallStart() {
+    // The buttons read in the language of the moment the room opens.
+    if (auto* labels = GetComponent<LanguageLabels>()) labels->ChangeAllLanguage();
     if (textTitleMessage) textTitleMessage->text = RoomName() + " (1/2)";
     if (nameCompetitor) nameCompetitor->text = "COMPETITOR";
     SetButton(butKick, false);

@@ -155,7 +155,29 @@
     X(socialPictureBad)       \
     X(socialYourCode)         \
     X(socialFriendCodes)      \
-    X(socialNoCode)
+    X(socialNoCode)           \
+    X(onlineRanking)          \
+    X(onlineCreate)           \
+    X(onlineRandom)           \
+    X(onlineYourName)         \
+    X(onlineRoomName)         \
+    X(adsMark)                \
+    X(adsOpen)                \
+    X(adsBannerTitle)         \
+    X(adsBannerLine)          \
+    X(adsAdvert)              \
+    X(adsInterTitle)          \
+    X(adsInterLine)           \
+    X(adsCloseIn)             \
+    X(adsCloseNow)            \
+    X(adsRewarded)            \
+    X(adsWatchToEnd)          \
+    X(adsRewardIn)            \
+    X(adsRewardEarned)        \
+    X(adsSkip)                \
+    X(adsCollect)             \
+    X(onlineKick)             \
+    X(onlineStart)
 
 // The card lists: each holds a number of cards, every card one entry per language.
 #define TB_TEXT_CARDS(X)  \

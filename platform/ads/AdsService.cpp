@@ -40,6 +40,16 @@ void AdsService::Subscribe(AdId ad, AdListener listener) {
     }
 }
 
+void AdsService::SetOfferHandler(AdOfferHandler handler) {
+    std::lock_guard lock(mutex_);
+    offerHandler_ = std::move(handler);
+}
+
+void AdsService::PostOffer(std::string offer) {
+    std::lock_guard lock(mutex_);
+    offers_.push_back(std::move(offer));
+}
+
 void AdsService::Post(AdId ad, AdEvent event) {
     std::lock_guard lock(mutex_);
     pending_.emplace_back(ad, event);
@@ -74,6 +84,16 @@ void AdsService::Pump(float realSeconds) {
             listener = it->second;
         }
         listener(event);
+    }
+    std::deque<std::string> offers;
+    AdOfferHandler handler;
+    {
+        std::lock_guard lock(mutex_);
+        offers.swap(offers_);
+        handler = offerHandler_;
+    }
+    if (handler) {
+        for (const std::string& offer : offers) handler(offer);
     }
 }
 

@@ -37,6 +37,9 @@ struct AdRequest {
 
 using AdId = int;  // 0 is no ad
 using AdListener = std::function<void(AdEvent)>;
+// What an advert the player opened offers inside the game ("shop"): house adverts point there
+// instead of leaving the application.
+using AdOfferHandler = std::function<void(const std::string& offer)>;
 
 const char* AdEventName(AdEvent event);
 
@@ -58,6 +61,11 @@ public:
 
     // One listener per ad; an empty one unsubscribes.
     void Subscribe(AdId ad, AdListener listener);
+    // Who hears the offers of adverts the player opened; an empty one stops listening.
+    void SetOfferHandler(AdOfferHandler handler);
+    // The height, in reference pixels, of the strip a banner on the screen takes at the bottom:
+    // the interface lays out above it. 0 while none shows.
+    virtual float BottomStrip() const { return 0; }
     // Advances the service's own clock by `realSeconds`, then delivers every pending event.
     void Pump(float realSeconds);
     size_t pendingEvents() const;
@@ -70,6 +78,7 @@ public:
 protected:
     // Safe from any thread.
     void Post(AdId ad, AdEvent event);
+    void PostOffer(std::string offer);
     void Forget(AdId ad);
     virtual void Advance(float /*realSeconds*/) {}
 
@@ -77,6 +86,8 @@ private:
     mutable std::mutex mutex_;
     std::deque<std::pair<AdId, AdEvent>> pending_;
     std::map<AdId, AdListener> listeners_;
+    std::deque<std::string> offers_;
+    AdOfferHandler offerHandler_;
 };
 
 }  // namespace tb

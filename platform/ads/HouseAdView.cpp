@@ -36,6 +36,11 @@ void HouseAdView::Close() {
     if (close) close();
 }
 
+void HouseAdView::Open() {
+    auto open = onOpen;
+    if (open) open();
+}
+
 void HouseAdView::Describe(TypeDescriber<HouseAdView>& d) {
     using V = HouseAdView;
     d.Field("frame", &V::frame)
@@ -51,8 +56,9 @@ void HouseAdView::Describe(TypeDescriber<HouseAdView>& d) {
         .Field("textRewardIn", &V::textRewardIn)
         .Field("textRewardEarned", &V::textRewardEarned)
         .Field("textCloseEarly", &V::textCloseEarly)
-        .Field("textCloseDone", &V::textCloseDone);
-    d.Operation("Close", &V::Close);
+        .Field("textCloseDone", &V::textCloseDone)
+        .Field("offer", &V::offer);
+    d.Operation("Close", &V::Close).Operation("Open", &V::Open);
 }
 
 TB_COMPONENT(HouseAdView)

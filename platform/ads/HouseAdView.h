@@ -3,6 +3,9 @@
 // the screen. The texts are the template's, so each advert reads as it is written there; "{0}"
 // in a text stands for the seconds still to wait.
 //
+// A banner takes the presses that land on it, so nothing of the game under it reacts; its button
+// opens what it offers (`offer`, "shop" for the mystery boxes) through the ads service.
+//
 // An interstitial keeps its close button hidden until it may be closed; a rewarded video keeps
 // it visible all along, since closing early is the player's choice (and forfeits the reward).
 
@@ -34,13 +37,16 @@ public:
     std::string textRewardEarned;
     std::string textCloseEarly;  // on the close button while the video still runs
     std::string textCloseDone;   // on the close button once it has run to its end
+    std::string offer;           // what opening the advert leads to in the game
 
     // Set by the service that made the copy; the close button's press reaches it through Close.
     std::function<void()> onClose;
+    std::function<void()> onOpen;
 
     void ShowInterstitialWait(float secondsLeft);
     void ShowVideoLeft(float secondsLeft, float totalSeconds);
     void Close();
+    void Open();
 
     static std::string Format(const std::string& text, float secondsLeft);
     static void Describe(TypeDescriber<HouseAdView>& d);

@@ -1,5 +1,7 @@
 #include "platform/ads/LocalAdsService.h"
 
+#include <algorithm>
+
 #include "platform/ads/HouseAdView.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
@@ -150,7 +152,10 @@ void LocalAdsService::RemoveView(Ad& ad) {
     ad.view = nullptr;
     if (!view) return;
     // A press in the frame it takes to go must not reach an ad that is gone.
-    if (HouseAdView* house = view->GetComponent<HouseAdView>()) house->onClose = nullptr;
+    if (HouseAdView* house = view->GetComponent<HouseAdView>()) {
+        house->onClose = nullptr;
+        house->onOpen = nullptr;
+    }
     if (Engine::HasCurrent()) Engine::Current().Destroy(view);
 }
 
@@ -168,7 +173,10 @@ void LocalAdsService::Display(AdId id, Ad& ad) {
     ad.timer = 0;
     ad.rewarded = false;
     HouseAdView* house = view->GetComponent<HouseAdView>();
-    if (house) house->onClose = [this, id] { CloseAd(id); };
+    if (house) {
+        house->onClose = [this, id] { CloseAd(id); };
+        house->onOpen = [this, id] { OpenAd(id); };
+    }
     if (ad.format == AdFormat::banner || ad.format == AdFormat::nativeExpress) {
         ad.phase = Phase::loaded;
         GameObject* frame = house && house->frame ? house->frame.Get() : nullptr;
@@ -208,6 +216,24 @@ void LocalAdsService::CloseAd(AdId id) {
     RemoveView(ad);
     ad.phase = Phase::created;  // shown once; the next one needs a new load
     Post(id, AdEvent::closed);
+}
+
+void LocalAdsService::OpenAd(AdId id) {
+    auto it = ads_.find(id);
+    if (it == ads_.end()) return;
+    const HouseAdView* house = it->second.view ? it->second.view->GetComponent<HouseAdView>() : nullptr;
+    if (house && !house->offer.empty()) PostOffer(house->offer);
+}
+
+float LocalAdsService::BottomStrip() const {
+    float strip = 0;
+    for (const auto& [id, ad] : ads_) {
+        if (ad.format != AdFormat::banner && ad.format != AdFormat::nativeExpress) continue;
+        const GameObject* view = ad.view.Get();
+        if (ad.position != AdPosition::bottom || !view || !view->activeSelf()) continue;
+        strip = std::max(strip, static_cast<float>(ad.size.height));
+    }
+    return strip;
 }
 
 void LocalAdsService::Advance(float realSeconds) {

@@ -53,11 +53,14 @@ public:
     void Show(AdId ad) override;
     void Hide(AdId ad) override;
     void Destroy(AdId ad) override;
+    float BottomStrip() const override;
 
     // The copy on the screen for an ad, or null; for tests and the state dump.
     GameObject* ViewOf(AdId ad) const;
     // What the close button does; tests press it through here.
     void CloseAd(AdId ad);
+    // What the advert's own button does: its offer goes to the game.
+    void OpenAd(AdId ad);
 
 protected:
     void Advance(float realSeconds) override;

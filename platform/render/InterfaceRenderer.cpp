@@ -51,8 +51,10 @@ void DrawImage(Engine& engine, const Image& image, InterfaceBatch& ui) {
 
 void DrawText(const Text& text, InterfaceBatch& ui) {
     TextRasterizer& raster = TextRasterizer::Instance();
-    int pixels =
-        std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * text.pixelScale.y)));
+    int pixels = std::max(
+        1, static_cast<int>(
+               std::lround(static_cast<float>(text.shownFontSize > 0 ? text.shownFontSize : text.fontSize) *
+                           text.pixelScale.y)));
     const UIRect& box = text.screenRect;
     Vec2 scale = text.pixelScale;
     for (const TextLine& line : text.lines) {

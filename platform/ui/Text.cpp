@@ -14,6 +14,8 @@ TextLayoutSettings Text::Settings() const {
     s.alignment = alignment;
     s.wrap = horizontalOverflow == HorizontalWrapMode::wrap;
     s.truncate = verticalOverflow == VerticalWrapMode::truncate;
+    s.bestFit = bestFit;
+    s.minFontSize = minFontSize;
     return s;
 }
 
@@ -40,12 +42,14 @@ float Text::PreferredWidth() const {
     TextLayoutSettings s = Settings();
     s.wrap = false;
     s.truncate = false;
+    s.bestFit = false;
     return LayoutText(ParsedRuns(), s, 0, 0, UISystem::MeasurerFor(engine())).width;
 }
 
 float Text::PreferredHeight() const {
     TextLayoutSettings s = Settings();
     s.truncate = false;
+    s.bestFit = false;
     const RectTransform* rt = GetComponent<RectTransform>();
     float width = rt ? rt->rect.width : 0;
     return LayoutText(ParsedRuns(), s, width, 0, UISystem::MeasurerFor(engine())).height;
@@ -57,12 +61,13 @@ void Text::Relayout(float boxWidth, float boxHeight, const TextMeasurer& measure
     // nothing (not even its font name).
     const LayoutKey& k = laidOut_;
     if (k.parse == parseCount_ && k.width == boxWidth && k.height == boxHeight && k.alpha == drawColor.a &&
-        k.font == font && k.fontSize == fontSize && k.lineSpacing == lineSpacing &&
-        k.alignment == alignment && k.horizontal == horizontalOverflow && k.vertical == verticalOverflow &&
-        k.measurer == &measurer)
+        k.font == font && k.fontSize == fontSize && k.lineSpacing == lineSpacing && k.bestFit == bestFit &&
+        k.minFontSize == minFontSize && k.alignment == alignment && k.horizontal == horizontalOverflow &&
+        k.vertical == verticalOverflow && k.measurer == &measurer)
         return;
-    laidOut_ = {parseCount_, boxWidth,  boxHeight,          drawColor.a,      font,     fontSize,
-                lineSpacing, alignment, horizontalOverflow, verticalOverflow, &measurer};
+    laidOut_ = {parseCount_,        boxWidth,         boxHeight, drawColor.a, font,
+                fontSize,           lineSpacing,      bestFit,   minFontSize, alignment,
+                horizontalOverflow, verticalOverflow, &measurer};
     runs = parsed;
     TextLayoutResult r = LayoutText(runs, Settings(), boxWidth, boxHeight, measurer);
     for (auto& line : r.lines) {
@@ -70,6 +75,12 @@ void Text::Relayout(float boxWidth, float boxHeight, const TextMeasurer& measure
     }
     lines = std::move(r.lines);
     lineHeight = r.lineHeight;
+    shownFontSize = r.fontSize;
+    fits = r.fits;
+}
+
+TextLayoutResult Text::Measure(float boxWidth, float boxHeight, const TextMeasurer& measurer) const {
+    return LayoutText(ParsedRuns(), Settings(), boxWidth, boxHeight, measurer);
 }
 
 void Text::Describe(TypeDescriber<Text>& d) {
@@ -82,6 +93,8 @@ void Text::Describe(TypeDescriber<Text>& d) {
         .Field("verticalOverflow", &Text::verticalOverflow)
         .Field("lineSpacing", &Text::lineSpacing)
         .Field("richText", &Text::richText)
+        .Field("bestFit", &Text::bestFit)
+        .Field("minFontSize", &Text::minFontSize)
         .Field("raycastTarget", &Text::raycastTarget);
 }
 

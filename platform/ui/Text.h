@@ -31,11 +31,15 @@ public:
     VerticalWrapMode verticalOverflow = VerticalWrapMode::truncate;
     float lineSpacing = 1;
     bool richText = true;
+    bool bestFit = true;
+    int minFontSize = 10;
 
     // Computed by the layout pass.
     std::vector<TextRun> runs;  // `text` after markup parsing
     std::vector<TextLine> lines;
-    float lineHeight = 0;  // in canvas units
+    float lineHeight = 0;   // in canvas units
+    int shownFontSize = 0;  // fontSize, or the smaller size best fit chose
+    bool fits = true;       // every line inside the box
 
     // The text without markup.
     std::string plainText() const;
@@ -43,6 +47,8 @@ public:
     float PreferredWidth() const;
     float PreferredHeight() const;
 
+    // How this text lays out in a box of this size, without changing the label.
+    TextLayoutResult Measure(float boxWidth, float boxHeight, const TextMeasurer& measurer) const;
     // Re-parses and lays out the text for a box of this size (canvas units) with the engine's
     // measurer; the layout pass calls it.
     void Relayout(float boxWidth, float boxHeight, const TextMeasurer& measurer);
@@ -67,6 +73,8 @@ private:
         std::string font;
         int fontSize = 0;
         float lineSpacing = 0;
+        bool bestFit = false;
+        int minFontSize = 0;
         TextAnchor alignment = TextAnchor::upperLeft;
         HorizontalWrapMode horizontal = HorizontalWrapMode::wrap;
         VerticalWrapMode vertical = VerticalWrapMode::truncate;

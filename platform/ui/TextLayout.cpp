@@ -3,113 +3,80 @@
 #include <algorithm>
 #include <string_view>
 
+#include "platform/ui/LineBreaks.h"
+
 namespace tb {
 namespace {
-
-size_t NextCodePoint(const std::string& s, size_t at) {
-    ++at;
-    while (at < s.size() && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80) ++at;
-    return at;
-}
-
-size_t PreviousCodePoint(const std::string& s, size_t at) {
-    --at;
-    while (at > 0 && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80) --at;
-    return at;
-}
-
-// Closing marks that may not begin a line: Chinese and Japanese texts are cut between characters,
-// and a line must not open with the comma or bracket that ends the one before.
-bool NoLineStart(const std::string& s, size_t at) {
-    static constexpr std::string_view kMarks[] = {"\u3001", "\u3002", "\uFF0C", "\uFF0E", "\uFF01", "\uFF1F",
-                                                  "\uFF1A", "\uFF1B", "\uFF09", "\u300D", "\u300F", "\u3011",
-                                                  "\u3009", "\u300B", "\u30FC", "\u30FB", ")",      ".",
-                                                  ",",      "!",      "?",      ":",      ";"};
-    const std::string_view rest = std::string_view(s).substr(at);
-    for (std::string_view mark : kMarks)
-        if (rest.substr(0, mark.size()) == mark) return true;
-    return false;
-}
 
 struct Breaker {
     const std::string& plain;
     const TextLayoutSettings& settings;
+    int fontSize;
     const TextMeasurer& measurer;
     float Width(size_t begin, size_t end) const {
-        return measurer.Width(settings.font, settings.fontSize,
-                              std::string_view(plain).substr(begin, end - begin));
+        return measurer.Width(settings.font, fontSize, std::string_view(plain).substr(begin, end - begin));
     }
 };
 
-// Greedy word wrap of one paragraph [begin, end) into lines of byte ranges.
-void BreakParagraph(const Breaker& b, size_t begin, size_t end, float width, bool wrap,
-                    std::vector<std::pair<size_t, size_t>>& lines) {
-    if (!wrap) {
-        lines.emplace_back(begin, end);
-        return;
-    }
-    const std::string& s = b.plain;
-    size_t lineBegin = begin, lineEnd = begin;
-    bool any = false;
-    size_t i = begin;
-    while (i < end) {
-        while (i < end && s[i] == ' ') ++i;
-        size_t word = i;
-        while (i < end && s[i] != ' ') ++i;
-        size_t wordEnd = i;
-        if (word == wordEnd) break;  // only spaces are left
-        if (b.Width(lineBegin, wordEnd) <= width) {
-            lineEnd = wordEnd;
-            continue;
-        }
-        if (lineEnd > lineBegin) {  // the word goes to the next line
-            lines.emplace_back(lineBegin, lineEnd);
-            any = true;
-            lineBegin = lineEnd = word;
-            i = word;
-            continue;
-        }
-        // A word longer than the line on its own is cut between characters.
-        size_t cut = NextCodePoint(s, lineBegin);
-        while (cut < wordEnd) {
-            size_t next = NextCodePoint(s, cut);
-            if (b.Width(lineBegin, next) > width) break;
-            cut = next;
-        }
-        // A closing mark takes the character before it to the next line; on a line too narrow
-        // for that, the mark stays at the end of this one, past the width.
-        const size_t firstCut = NextCodePoint(s, lineBegin);
-        while (cut < wordEnd && cut > firstCut && NoLineStart(s, cut)) cut = PreviousCodePoint(s, cut);
-        while (cut < wordEnd && NoLineStart(s, cut)) cut = NextCodePoint(s, cut);
-        lines.emplace_back(lineBegin, cut);
-        any = true;
-        lineBegin = lineEnd = cut;
-        i = cut;
-    }
-    if (lineEnd > lineBegin || !any) lines.emplace_back(lineBegin, lineEnd);
+// The end of [begin, end) without its trailing spaces: a line is as wide as its last word.
+size_t TrimEnd(const std::string& s, size_t begin, size_t end) {
+    while (end > begin && s[end - 1] == ' ') --end;
+    return end;
 }
 
-}  // namespace
-
-TextLayoutResult LayoutText(const std::vector<TextRun>& runs, const TextLayoutSettings& settings,
-                            float boxWidth, float boxHeight, const TextMeasurer& measurer) {
-    TextLayoutResult result;
-    result.lineHeight = measurer.LineHeight(settings.font, settings.fontSize) * settings.lineSpacing;
-
-    std::string plain;
-    std::vector<size_t> runStarts;
-    for (const auto& r : runs) {
-        runStarts.push_back(plain.size());
-        plain += r.text;
+// Greedy wrap of one paragraph [begin, end) into lines of byte ranges, at the break opportunities
+// only. Returns false when a piece between two opportunities is wider than the line on its own.
+bool BreakParagraph(const Breaker& b, size_t begin, size_t end, float width, bool wrap,
+                    std::vector<std::pair<size_t, size_t>>& lines) {
+    const std::string& s = b.plain;
+    const size_t before = lines.size();
+    if (!wrap) {
+        lines.emplace_back(begin, TrimEnd(s, begin, end));
+        return true;
     }
+    bool fits = true;
+    const std::vector<size_t> breaks = LineBreakOpportunities(std::string_view(s).substr(begin, end - begin));
+    size_t lineBegin = begin, lineEnd = begin;
+    for (size_t offset : breaks) {
+        const size_t at = begin + offset;
+        if (b.Width(lineBegin, TrimEnd(s, lineBegin, at)) <= width) {
+            lineEnd = at;
+            continue;
+        }
+        if (lineEnd > lineBegin) {  // the piece goes to the next line
+            lines.emplace_back(lineBegin, TrimEnd(s, lineBegin, lineEnd));
+            lineBegin = lineEnd;
+            if (b.Width(lineBegin, TrimEnd(s, lineBegin, at)) <= width) {
+                lineEnd = at;
+                continue;
+            }
+        }
+        // Wider than a line on its own: it stays whole, past the width.
+        fits = false;
+        lines.emplace_back(lineBegin, TrimEnd(s, lineBegin, at));
+        lineBegin = lineEnd = at;
+    }
+    if (lineEnd > lineBegin || lines.size() == before)
+        lines.emplace_back(lineBegin, TrimEnd(s, lineBegin, lineEnd));
+    return fits;
+}
+
+TextLayoutResult LayoutAtSize(const std::vector<TextRun>& runs, const std::string& plain,
+                              const std::vector<size_t>& runStarts, const TextLayoutSettings& settings,
+                              int fontSize, float boxWidth, float boxHeight, const TextMeasurer& measurer) {
+    TextLayoutResult result;
+    result.fontSize = fontSize;
+    result.lineHeight = measurer.LineHeight(settings.font, fontSize) * settings.lineSpacing;
     if (plain.empty()) return result;
 
-    Breaker b{plain, settings, measurer};
+    Breaker b{plain, settings, fontSize, measurer};
     std::vector<std::pair<size_t, size_t>> ranges;
+    bool piecesFit = true;
     for (size_t start = 0;;) {
         size_t newline = plain.find('\n', start);
         size_t end = newline == std::string::npos ? plain.size() : newline;
-        BreakParagraph(b, start, end, boxWidth, settings.wrap && boxWidth > 0, ranges);
+        piecesFit =
+            BreakParagraph(b, start, end, boxWidth, settings.wrap && boxWidth > 0, ranges) && piecesFit;
         if (newline == std::string::npos) break;
         start = newline + 1;
     }
@@ -127,10 +94,14 @@ TextLayoutResult LayoutText(const std::vector<TextRun>& runs, const TextLayoutSe
               row = static_cast<int>(settings.alignment) / 3;
     const float top = row == 0 ? 0 : row == 1 ? (boxHeight - blockHeight) * 0.5f : boxHeight - blockHeight;
 
-    for (size_t li = 0; li < shown; ++li) {
+    float widest = 0;
+    for (size_t li = 0; li < ranges.size(); ++li) {
         auto [begin, end] = ranges[li];
+        const float lineWidth = b.Width(begin, end);
+        widest = std::max(widest, lineWidth);
+        if (li >= shown) continue;
         TextLine line;
-        line.width = b.Width(begin, end);
+        line.width = lineWidth;
         line.top = top + static_cast<float>(li) * result.lineHeight;
         line.x = column == 0 ? 0 : column == 1 ? (boxWidth - line.width) * 0.5f : boxWidth - line.width;
         for (size_t r = 0; r < runs.size(); ++r) {
@@ -139,10 +110,55 @@ TextLayoutResult LayoutText(const std::vector<TextRun>& runs, const TextLayoutSe
             if (rb >= re) continue;
             line.runs.push_back({plain.substr(rb, re - rb), runs[r].color, b.Width(begin, rb)});
         }
-        result.width = std::max(result.width, line.width);
         result.lines.push_back(std::move(line));
     }
+    result.width = widest;
+    result.fits =
+        piecesFit && shown == ranges.size() && LayoutFits(result, boxWidth, boxHeight, settings.wrap);
     return result;
+}
+
+}  // namespace
+
+bool LayoutFits(const TextLayoutResult& result, float boxWidth, float boxHeight, bool wrap) {
+    (void)wrap;
+    const float slack = 0.5f;  // measured widths are whole pixels of a hinted font, boxes are not
+    if (boxWidth > 0 && result.width > boxWidth + slack) return false;
+    if (boxHeight > 0 && result.height > boxHeight + 0.25f * result.lineHeight) return false;
+    return true;
+}
+
+TextLayoutResult LayoutText(const std::vector<TextRun>& runs, const TextLayoutSettings& settings,
+                            float boxWidth, float boxHeight, const TextMeasurer& measurer) {
+    std::string plain;
+    std::vector<size_t> runStarts;
+    for (const auto& r : runs) {
+        runStarts.push_back(plain.size());
+        plain += r.text;
+    }
+    auto at = [&](int size) {
+        return LayoutAtSize(runs, plain, runStarts, settings, size, boxWidth, boxHeight, measurer);
+    };
+    TextLayoutResult full = at(settings.fontSize);
+    // Best fit needs a box to fit: a label sized 0 along an axis is a point its text hangs from.
+    const int smallest = std::min(settings.minFontSize, settings.fontSize);
+    if (!settings.bestFit || full.fits || boxWidth <= 0 || boxHeight <= 0 || smallest >= settings.fontSize)
+        return full;
+    // The largest size that fits, by halving: a smaller size never fits worse.
+    TextLayoutResult best = at(smallest);
+    if (!best.fits) return best;
+    int low = smallest, high = settings.fontSize;  // low fits, high does not
+    while (high - low > 1) {
+        const int mid = low + (high - low) / 2;
+        TextLayoutResult tried = at(mid);
+        if (tried.fits) {
+            low = mid;
+            best = std::move(tried);
+        } else {
+            high = mid;
+        }
+    }
+    return best;
 }
 
 }  // namespace tb

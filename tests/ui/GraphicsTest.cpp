@@ -126,10 +126,10 @@ TEST_F(UITest, TextWrapsAlignsAndColoursItsLines) {
     // Fixed advance: 10 units a character at size 20, lines 24 apart.
     LoadScene(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
         {"name": "Note", "components": [{"type": "RectTransform", "sizeDelta": [100, 60]},
-            {"type": "Text", "fontSize": 20, "alignment": "upperCenter", "color": [1, 1, 1, 0.5],
+            {"type": "Text", "fontSize": 20, "alignment": "upperCenter", "color": [1, 1, 1, 0.5], "bestFit": false,
              "text": "get <color=orange>KEYS</color> now abcdefghijkl"}]}]}]})");
     auto* text = Get<Text>("Canvas/Note");
-    ASSERT_EQ(text->lines.size(), 2u);  // "get KEYS", "now"; the long word would be a fourth line
+    ASSERT_EQ(text->lines.size(), 2u);  // "get KEYS", "now"; the long word would be a third line
     EXPECT_FLOAT_EQ(text->lineHeight, 24);
     EXPECT_FLOAT_EQ(text->lines[0].width, 80);
     EXPECT_FLOAT_EQ(text->lines[0].x, 10);  // centred in 100
@@ -138,14 +138,34 @@ TEST_F(UITest, TextWrapsAlignsAndColoursItsLines) {
     EXPECT_FLOAT_EQ(text->lines[0].runs[1].x, 40);
     EXPECT_FLOAT_EQ(text->lines[0].runs[1].color.a, 0.5f);  // the text's alpha reaches tagged runs
     EXPECT_FLOAT_EQ(text->lines[1].top, 24);
+    EXPECT_FALSE(text->fits);
 
     text->verticalOverflow = VerticalWrapMode::overflow;
     Frames(1);
-    ASSERT_EQ(text->lines.size(), 4u);
-    EXPECT_EQ(text->lines[2].runs[0].text, "abcdefghij");  // cut between characters
-    EXPECT_EQ(text->lines[3].runs[0].text, "kl");
+    ASSERT_EQ(text->lines.size(), 3u);
+    EXPECT_EQ(text->lines[2].runs[0].text, "abcdefghijkl");  // whole, past the box: never cut
+    EXPECT_FLOAT_EQ(text->lines[2].width, 120);
     EXPECT_FLOAT_EQ(text->PreferredWidth(), 25 * 10);
-    EXPECT_FLOAT_EQ(text->PreferredHeight(), 4 * 24);
+    EXPECT_FLOAT_EQ(text->PreferredHeight(), 3 * 24);
+    EXPECT_FALSE(text->fits);
+
+    // Best fit: the largest size at which every word and every line is inside the box, 16 here
+    // (8 units a character: "get KEYS now" and "abcdefghijkl" are 96 wide).
+    text->verticalOverflow = VerticalWrapMode::truncate;
+    text->bestFit = true;
+    Frames(1);
+    EXPECT_TRUE(text->fits);
+    EXPECT_EQ(text->shownFontSize, 16);
+    ASSERT_EQ(text->lines.size(), 2u);
+    EXPECT_EQ(text->lines[1].runs[0].text, "abcdefghijkl");
+    EXPECT_FLOAT_EQ(text->lineHeight, 1.2f * 16);
+    EXPECT_FLOAT_EQ(text->PreferredWidth(), 25 * 10);  // what the label asks for stays at its own size
+
+    // Down to its smallest size and no further: then it overflows, and says so.
+    text->minFontSize = 18;
+    Frames(1);
+    EXPECT_EQ(text->shownFontSize, 18);
+    EXPECT_FALSE(text->fits);
 }
 
 // Advances by the font name's length, so that a label's font shows in its lines.
@@ -185,12 +205,22 @@ TEST_F(UITest, ALabelIsLaidOutAgainWhenAnythingItsLinesDependOnChanges) {
         {"verticalOverflow", [](Text& t) { t.verticalOverflow = VerticalWrapMode::overflow; }},
         {"box width", [](Text& t) { t.GetComponent<RectTransform>()->sizeDelta.x = 70; }},
         {"box height", [](Text& t) { t.GetComponent<RectTransform>()->sizeDelta.y = 40; }},
+        {"bestFit",
+         [](Text& t) {
+             t.bestFit = true;
+             t.minFontSize = 6;
+         }},
+        {"minFontSize",
+         [](Text& t) {
+             t.bestFit = true;
+             t.minFontSize = 9;
+         }},
     };
     for (const Change& change : changes) {
         ui.SetTextMeasurer(std::make_unique<FontNameMeasurer>());
         LoadScene(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
             {"name": "Note", "components": [{"type": "RectTransform", "sizeDelta": [100, 20]},
-                {"type": "Text", "fontSize": 10, "text": "one two three four five six"}]}]}]})");
+                {"type": "Text", "fontSize": 10, "bestFit": false, "text": "one two three four five six"}]}]}]})");
         Text* text = Get<Text>("Canvas/Note");
         const std::string before = Describe(*text);
         Frames(1);
