@@ -14,8 +14,10 @@
 namespace tb {
 
 inline constexpr std::string_view kPendingTypes[] = {
-    "ChangeHeightFog",    "MessageInviteFB",  "MessageShareFB",
-    "RunEffectViewEnemy", "SendViewEnemyNew", "ShadowFixed",
+    "ChangeHeightFog",
+    "MessageInviteFB",
+    "MessageShareFB",
+    "ShadowFixed",
 };
 
 inline bool IsPendingType(std::string_view name) {
