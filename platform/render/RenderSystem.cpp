@@ -76,6 +76,7 @@ void RenderSystem::Render() {
     for (const Camera* c : cameras) {
         if (!c->targetTexture || TargetReadBack::Draws(*c->targetTexture)) DrawCamera(*c);
     }
+    TargetReadBack::CopyScreen(cameras, *cache_, sw, sh);
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     interface_.Begin(*cache_, sw, sh, stats_);

@@ -161,6 +161,7 @@ void FieldTraits<TextureRef>::Read(const Json& j, TextureRef& out, ReferenceRead
         out = Texture::RenderTarget(size[0].get<int>(), size[1].get<int>());
         out->readBack = j.value("readBack", false);
         out->drawOnRequest = j.value("drawOnRequest", false);
+        out->screenCopy = j.value("screenCopy", false);
         if (!name.empty()) TextureLibrary::Register(name, out);
         return;
     }

@@ -37,6 +37,10 @@ public:
     // RequestReadBack, which also reads it back, so a picture wanted a few times a second costs
     // the renderer only those frames (the streamed live view).
     bool drawOnRequest = false;
+    // Filled from the screen instead of drawn: a camera that draws into it takes the picture the
+    // screen's cameras left (before the interface), scaled down to the target and cut to its
+    // shape, so a small copy of the player's view costs a copy, not a second drawing of the world.
+    bool screenCopy = false;
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -79,8 +83,8 @@ void Register(const std::string& name, TextureRef texture);
 }  // namespace TextureLibrary
 
 // Scene data names a texture, or describes a render target: {"renderTarget": [256, 256],
-// "name": "OpponentView", "readBack": true}, optionally "drawOnRequest": true; the same name
-// elsewhere finds that target.
+// "name": "OpponentView", "readBack": true}, optionally "drawOnRequest" and "screenCopy"; the same
+// name elsewhere finds that target.
 template <>
 struct FieldTraits<TextureRef> {
     static void Read(const Json& j, TextureRef& out, ReferenceReader& refs, const std::string& where);
