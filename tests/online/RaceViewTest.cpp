@@ -128,8 +128,10 @@ TEST_F(RaceViewTest, ADecisionInTheFirstSecondsIsKeptWhenThePanelIsRefreshed) {
     // The opponent leaves during the start animation, before the HUD is up.
     rooms->FireOtherLeft(kOpponent, 1);
     EXPECT_EQ(Modules::winNow, 1);
-    // The page refreshes the panel a second into the run; the result stands.
-    Frames(90);
+    // The page refreshes the panel once it knows the score to beat (here at once); the result stands.
+    ASSERT_NO_FATAL_FAILURE(WaitForPlay());
+    page->UpdateAvatarEnemy();
+    Frames(30);
     EXPECT_TRUE(view->statusRun);
     EXPECT_TRUE(view->mesWin);
     EXPECT_EQ(view->textMessage->text, "YOU\nWIN");
