@@ -61,6 +61,9 @@ const char* UsageText() {
            "  --autoplay-skill X  the autopilot's skill from 0 to 1 (default 0.8): lower reacts later,\n"
            "                      overlooks obstacles and picks wrong moves more often\n"
            "  --autoplay-runs N   stop once the autopilot has played N runs\n"
+           "  --autoplay-online   the autopilot races online instead of running alone: it opens the\n"
+           "                      find-opponent dialog, races whoever it is paired with through the room\n"
+           "                      server (TRUNDLEBOLT_ROOMS) and books the result with its OK button\n"
            "  --record FILE       write a replay of the session to FILE: the seed, the saved data, every\n"
            "                      input event at its frame and a checkpoint every second; frames are\n"
            "                      exactly 1/60 s, in the window too\n"
@@ -146,6 +149,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.autoplay = true;
         else if (a == "--stats")
             o.stats = true;
+        else if (a == "--autoplay-online")
+            o.autoplayOnline = true;
         else if (a == "--autoplay-skill") {
             if (!value(v)) return std::nullopt;
             double s = 0;
@@ -225,6 +230,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             error = "unknown option '" + std::string(a) + "' (see --help)";
             return std::nullopt;
         }
+    }
+    if (o.autoplayOnline && !o.autoplay) {
+        error = "--autoplay-online is how the autopilot plays; it needs --autoplay";
+        return std::nullopt;
     }
     // A replay is its own input and its own start: nothing else may play or seed it.
     if (!o.replayFile.empty()) {

@@ -25,6 +25,7 @@ struct Options {
     bool autoplay = false;               // the autopilot plays (autoplay/Autopilot.h)
     std::optional<float> autoplaySkill;  // 0..1; empty: the autopilot's default
     int autoplayRuns = 0;                // > 0: stop once the autopilot has played this many runs
+    bool autoplayOnline = false;         // the autopilot races online from the menu
     std::optional<int> showReminder;     // only show this pending reminder of --prefs and exit
     std::string videosDir;               // run videos; empty: the player's videos folder (windowed only)
     std::string recordFile;              // write a replay of this session (docs/automation.md)

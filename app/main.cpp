@@ -222,6 +222,7 @@ int main(int argc, char** argv) {
         bot.skill = options.autoplaySkill;
         bot.seed = options.seed;
         bot.runLimit = options.autoplayRuns;
+        bot.online = options.autoplayOnline;
         autopilot = &tb::Autopilot::Install(engine, bot);
     }
 

@@ -41,7 +41,7 @@ Autopilot::Autopilot(Engine& engine, AutopilotOptions options)
       pad_(engine, settings_.startPoints, settings_.swipePixels),
       reader_(settings_),
       decider_(settings_, ChooseSkill(options_, settings_), options_.seed),
-      menus_(engine, settings_) {}
+      menus_(engine, settings_, options_.online) {}
 
 Autopilot& Autopilot::Install(Engine& engine, AutopilotOptions options) {
     Autopilot* bot = engine.AddSystem(std::make_unique<Autopilot>(engine, std::move(options)));
@@ -93,14 +93,16 @@ void Autopilot::Observe(double now, PageMainGame* page) {
             summary_.Crash(hero ? CrashKind(*hero) : "outOfWorld");
         if (lastStatus_ == StatusGame::over && status == StatusGame::play) summary_.Revived();
         if (status == StatusGame::play && runPlayingSince_ < 0) runPlayingSince_ = now;
-        summary_.UpdateCurrent(Modules::scorePlayer, Modules::coinPlayer);
+        const bool leftForMenu = status == StatusGame::menu && lastStatus_ != StatusGame::menu;
+        if (!leftForMenu) summary_.UpdateCurrent(Modules::scorePlayer, Modules::coinPlayer);
         TerrainController* track = page ? page->gameObject()->GetComponent<TerrainController>() : nullptr;
         MeasureTrack(track, engine_.time.time);
         // Booked by the run end, or left for the menu another way (the pause's home button).
         const bool booked = Modules::runEndBooked;
-        if ((booked && !lastBooked_) || (status == StatusGame::menu && lastStatus_ != StatusGame::menu) ||
-            !page) {
+        if ((booked && !lastBooked_) || !page) {
             summary_.EndRun(now, Modules::scorePlayer, Modules::coinPlayer);
+        } else if (leftForMenu) {
+            summary_.EndRunAsLastSeen(now);
         }
     }
     lastBooked_ = Modules::runEndBooked;

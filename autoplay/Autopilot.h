@@ -40,6 +40,7 @@ struct AutopilotOptions {
     uint32_t seed = 0;
     std::string settingsFile;  // empty: settings/Autopilot.json among the assets
     int runLimit = 0;          // > 0: finished() once this many runs have been played
+    bool online = false;       // from the menu it races online instead of running alone
 };
 
 class Autopilot : public EngineSystem {

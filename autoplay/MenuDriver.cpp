@@ -39,6 +39,10 @@ const char* ScreenName(Screen screen) {
             return "mysteryBox";
         case Screen::leaderboards:
             return "leaderboards";
+        case Screen::findOpponent:
+            return "findOpponent";
+        case Screen::resultOnline:
+            return "resultOnline";
         case Screen::menu:
             return "menu";
     }
@@ -57,6 +61,7 @@ Screen MenuDriver::Read(const PageMainGame* page) const {
     for (const HouseAdView* ad : engine_.FindObjectsOfType<HouseAdView>()) {
         if (ad->closeButton) return Screen::advert;
     }
+    if (Shown(Modules::resultOnlineBox)) return Screen::resultOnline;
     if (Shown(Modules::mesSaveMeBox)) return Screen::saveMe;
     if (Shown(Modules::bonusFirstBox)) return Screen::bonusBox;
     if (Shown(Modules::mesNotEnoughKey)) return Screen::buyKeys;
@@ -65,6 +70,7 @@ Screen MenuDriver::Read(const PageMainGame* page) const {
     if (Shown(Modules::containHighScore)) return Screen::newBest;
     if (Shown(Modules::containOpenBox)) return Screen::mysteryBox;
     if (Shown(Modules::containAchievement)) return Screen::leaderboards;
+    if (page && Shown(page->findOpponentsBox)) return Screen::findOpponent;
     if (page && Modules::statusGame == StatusGame::menu && Shown(page->containMainGame) &&
         Shown(page->containUIMenu) && !page->AnyDialogOpen()) {
         return Screen::menu;
@@ -153,7 +159,12 @@ std::string MenuDriver::Tick(double now, PageMainGame* page, int revivalsThisRun
             return Click("TapOpenBox") ? "TapOpenBox" : "";
         case Screen::leaderboards:
             return LeavePage(page, "leaderboards");
+        case Screen::findOpponent:
+            return "";  // the dialog pairs and starts the race by itself
+        case Screen::resultOnline:
+            return Click("ButtonOkay") ? "ButtonOkay" : "";
         case Screen::menu:
+            if (online_) return Click("Online") ? "Online" : "";
             return Click("TapToPlay") ? "TapToPlay" : "";
     }
     return "";

@@ -5,7 +5,8 @@
 // keys it presses revive anyway and cancels the buy-keys dialog that opens; once the run's revivals
 // are used up it declines), the first-run bonus box, the new-best page, the mystery boxes (a tap to
 // open, a tap to go on), the rate box, an advert's close button, and the buttons of the end pages
-// that lead back to the menu.
+// that lead back to the menu. Racing online, it opens the find-opponent dialog from the menu
+// instead, waits there until the race starts, and closes the race's result with its OK button.
 
 #include <string>
 
@@ -28,13 +29,16 @@ enum class Screen {
     newBest,
     mysteryBox,
     leaderboards,
+    findOpponent,
+    resultOnline,
     menu
 };
 const char* ScreenName(Screen screen);
 
 class MenuDriver {
 public:
-    MenuDriver(Engine& engine, const AutopilotSettings& settings) : engine_(engine), settings_(settings) {}
+    MenuDriver(Engine& engine, const AutopilotSettings& settings, bool online = false)
+        : engine_(engine), settings_(settings), online_(online) {}
 
     // What is in front now (page may be null outside the game scene).
     Screen Read(const PageMainGame* page) const;
@@ -63,6 +67,7 @@ private:
 
     Engine& engine_;
     const AutopilotSettings& settings_;
+    bool online_ = false;
     Screen screen_ = Screen::none;
     double since_ = 0;
     int pageFallbacks_ = 0;

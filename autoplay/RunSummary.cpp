@@ -36,6 +36,10 @@ void RunSummary::UpdateCurrent(double score, int coins) {
     current_->coins = coins;
 }
 
+void RunSummary::EndRunAsLastSeen(double now) {
+    if (current_) EndRun(now, current_->score, current_->coins);
+}
+
 void RunSummary::EndRun(double now, double score, int coins) {
     if (!current_) return;
     RunRecord run = *current_;

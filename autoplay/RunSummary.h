@@ -35,6 +35,9 @@ public:
     void Revived();
     // The run has been booked: its final score and coins.
     void EndRun(double now, double score, int coins);
+    // The run was left for the menu, which has already reset the model's run values: it ends with
+    // the score and coins last seen during it.
+    void EndRunAsLastSeen(double now);
     void UpdateCurrent(double score, int coins);
     void TutorialFinished(double now);
 

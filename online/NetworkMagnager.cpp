@@ -8,6 +8,8 @@
 #include "online/MessageFindOpponent.h"
 #include "online/MessageNetwork.h"
 #include "online/MessageRoom.h"
+#include "online/RunEffectViewEnemy.h"
+#include "online/SendViewEnemyNew.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/JpegCodec.h"
@@ -37,6 +39,11 @@ std::string JoinNames(const std::vector<std::string>& names) {
 
 bool Active(const Handle<GameObject>& object) { return object && object->activeInHierarchy(); }
 
+RunEffectViewEnemy* EnemyView() {
+    GameObject* panel = Modules::panelViewEnemy.Get();
+    return panel ? panel->GetComponent<RunEffectViewEnemy>() : nullptr;
+}
+
 }  // namespace
 
 std::string& NetworkMagnager::ServerAddress() {
@@ -55,6 +62,16 @@ void NetworkMagnager::Awake() {
     receiveImage = std::make_shared<Texture>(kAvatarSide, kAvatarSide);
     subscribed_ = &service();
     subscription_ = subscribed_->Subscribe([this](const RoomEvent& event) { OnEvent(event); });
+    Handle<NetworkMagnager> self(this);
+    engine().AddDumpSection("liveView", [self] { return self ? self->DumpLiveView() : Json(nullptr); });
+}
+
+Json NetworkMagnager::DumpLiveView() const {
+    const auto* writer = syncWrite ? syncWrite->GetComponent<SendViewEnemyNew>() : nullptr;
+    const auto* reader = syncRead ? syncRead->GetComponent<SendViewEnemyNew>() : nullptr;
+    return {{"framesSent", writer ? writer->framesSent() : 0},
+            {"framesShown", reader ? reader->framesShown() : 0},
+            {"framesDropped", reader ? reader->framesDropped() : 0}};
 }
 
 void NetworkMagnager::OnDestroy() {
@@ -144,8 +161,10 @@ void NetworkMagnager::ResetRoom() {
     }
     if (cameraRender) cameraRender->SetActive(false);
     SetNames({});
-    if (Modules::startViewOnline && Active(Modules::panelViewEnemy)) {
-        CallByName(Modules::panelViewEnemy.Get(), "RunEffectViewEnemy", "StartView", 0);
+    // The panel is shown from the race's start, while the HUD around it may still be waiting for
+    // the start animation: a loss then counts as much as later.
+    if (Modules::startViewOnline && Modules::panelViewEnemy && Modules::panelViewEnemy->activeSelf()) {
+        if (RunEffectViewEnemy* view = EnemyView()) view->StartView(false);
     }
     if (PageMainGame* page = PageMainGame::Current(); page && page->buttonPause) {
         if (auto* status = page->buttonPause->GetComponent<ButtonStatus>()) status->Enable();
@@ -233,7 +252,7 @@ void NetworkMagnager::OnJoined() {
 
 void NetworkMagnager::OnOtherLeft() {
     if (Modules::startViewOnline) {
-        CallByName(Modules::panelViewEnemy.Get(), "RunEffectViewEnemy", "StartView", 1);
+        if (RunEffectViewEnemy* view = EnemyView()) view->StartView(true);
     }
     CancelRoom();
 }
@@ -365,15 +384,26 @@ GameObject* NetworkMagnager::CreateLive(const Handle<GameObject>& templateRef) {
 }
 
 void NetworkMagnager::SetUpLive(GameObject* object, bool writing) {
-    if (!object) return;
-    page::SetField(object, "SendViewEnemyNew", "isWriting", writing);
-    CallByName(object, "SendViewEnemyNew", "CallStart");
+    auto* live = object ? object->GetComponent<SendViewEnemyNew>() : nullptr;
+    if (!live) {
+        if (object)
+            Log::Error("NetworkMagnager: the live-picture object " + object->name +
+                       " has no SendViewEnemyNew");
+        return;
+    }
+    live->myImage = imageShowLive;
+    live->isWriting = writing;
+    live->CallStart();
 }
 
 void NetworkMagnager::StartRace() {
     startedRace_ = true;
     if (cameraRender) cameraRender->SetActive(true);
     Modules::startViewOnline = true;
+    // A new race: the panel is open and undecided from here, so that a crash or a leave in the
+    // first seconds, before the HUD is up, decides it.
+    if (GameObject* panel = Modules::panelViewEnemy.Get()) panel->SetActive(true);
+    if (RunEffectViewEnemy* view = EnemyView()) view->NewRace();
     if (PageMainGame* page = PageMainGame::Current()) page->ClickPlayGame(false);
     HideDialogs();
 }

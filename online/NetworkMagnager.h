@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Json.h"
 #include "platform/rooms/RoomService.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -69,6 +70,9 @@ public:
     bool JoinRoom(const std::string& name, RoomRequester by);
     // Who asked for the create now under way (none when none is).
     RoomRequester pendingCreate() const { return pendingCreate_; }
+
+    // The state dump's "liveView": frames of this race sent, shown and dropped as bad.
+    Json DumpLiveView() const;
 
     RoomService& service() const;
     static NetworkMagnager* Current();

@@ -11,6 +11,7 @@
 #include "platform/render/PngFile.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Shaders.h"
+#include "platform/render/TargetReadBack.h"
 #include "platform/render/TextRasterizer.h"
 
 namespace tb {
@@ -73,7 +74,10 @@ void RenderSystem::Render() {
     std::vector<Camera*> cameras = Camera::AllInOrder(engine_);
     std::stable_partition(cameras.begin(), cameras.end(),
                           [](const Camera* c) { return c->targetTexture != nullptr; });
-    for (const Camera* c : cameras) DrawCamera(*c);
+    for (const Camera* c : cameras) {
+        if (!c->targetTexture || TargetReadBack::Draws(*c->targetTexture)) DrawCamera(*c);
+    }
+    TargetReadBack::CopyScreen(cameras, *cache_, sw, sh);
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     interface_.Begin(*cache_, sw, sh, stats_);
@@ -139,13 +143,8 @@ void RenderSystem::DrawCamera(const Camera& camera) {
     DrawBatches(view);
     glDisable(GL_SCISSOR_TEST);
 
-    if (camera.targetTexture && camera.targetTexture->readBack) {
-        const Texture& t = *camera.targetTexture;
-        std::vector<uint8_t> px(static_cast<size_t>(t.width()) * static_cast<size_t>(t.height()) * 4);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, t.width(), t.height(), GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-        camera.targetTexture->SetReadBackPixels(std::move(px));
-    }
+    if (camera.targetTexture && TargetReadBack::Wanted(*camera.targetTexture))
+        TargetReadBack::Read(*camera.targetTexture);
 }
 
 void RenderSystem::DrawSky(const Camera& camera, const Mat4& projection) {

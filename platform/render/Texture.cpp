@@ -90,6 +90,8 @@ void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
 void Texture::SetReadBackPixels(std::vector<uint8_t> rgba) {
     rgba.resize(pixels_.size(), 0);
     pixels_ = std::move(rgba);  // the GPU already holds this picture: no new upload
+    readBackRequested_ = false;
+    ++readBackCount_;
 }
 
 Color Texture::GetPixel(int x, int y) const {
@@ -158,6 +160,8 @@ void FieldTraits<TextureRef>::Read(const Json& j, TextureRef& out, ReferenceRead
         }
         out = Texture::RenderTarget(size[0].get<int>(), size[1].get<int>());
         out->readBack = j.value("readBack", false);
+        out->drawOnRequest = j.value("drawOnRequest", false);
+        out->screenCopy = j.value("screenCopy", false);
         if (!name.empty()) TextureLibrary::Register(name, out);
         return;
     }

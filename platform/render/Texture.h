@@ -33,6 +33,14 @@ public:
     TextureFilter filter = TextureFilter::bilinear;
     TextureWrap wrap = TextureWrap::clamp;
     bool readBack = false;
+    // Drawn only on request: the cameras that draw into it skip every frame but the one after
+    // RequestReadBack, which also reads it back, so a picture wanted a few times a second costs
+    // the renderer only those frames (the streamed live view).
+    bool drawOnRequest = false;
+    // Filled from the screen instead of drawn: a camera that draws into it takes the picture the
+    // screen's cameras left (before the interface), scaled down to the target and cut to its
+    // shape, so a small copy of the player's view costs a copy, not a second drawing of the world.
+    bool screenCopy = false;
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -46,14 +54,21 @@ public:
     // Counts changes, so the GPU copy knows when to refresh.
     uint64_t version() const { return version_; }
     uint64_t uid() const { return uid_.value(); }
-    // Called by the renderer after it read a render target back.
+    // Called by the renderer after it read a render target back; answers a pending request.
     void SetReadBackPixels(std::vector<uint8_t> rgba);
+    // The next drawing of this target is read back (and drawn, when it is drawn on request).
+    void RequestReadBack() { readBackRequested_ = true; }
+    bool readBackRequested() const { return readBackRequested_; }
+    // Counts the pictures read back, so a reader knows when a new one is there.
+    uint64_t readBackCount() const { return readBackCount_; }
 
 private:
     int width_ = 0, height_ = 0;
     bool renderTarget_ = false;
     std::vector<uint8_t> pixels_;
     uint64_t version_ = 1;
+    bool readBackRequested_ = false;
+    uint64_t readBackCount_ = 0;
     UniqueId uid_;
 };
 
@@ -68,7 +83,8 @@ void Register(const std::string& name, TextureRef texture);
 }  // namespace TextureLibrary
 
 // Scene data names a texture, or describes a render target: {"renderTarget": [256, 256],
-// "name": "OpponentView", "readBack": true}; the same name elsewhere finds that target.
+// "name": "OpponentView", "readBack": true}, optionally "drawOnRequest" and "screenCopy"; the same
+// name elsewhere finds that target.
 template <>
 struct FieldTraits<TextureRef> {
     static void Read(const Json& j, TextureRef& out, ReferenceReader& refs, const std::string& where);

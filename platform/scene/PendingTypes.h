@@ -8,18 +8,16 @@
 // named by any data or code, so the list stays exactly what is missing and shrinks to empty.
 
 #include <algorithm>
-#include <iterator>
+#include <array>
 #include <string_view>
 
 namespace tb {
 
-inline constexpr std::string_view kPendingTypes[] = {
-    "RunEffectViewEnemy",
-    "SendViewEnemyNew",
-};
+// Every named type is built today; the list is kept for the next one that a scene names first.
+inline constexpr std::array<std::string_view, 0> kPendingTypes{};
 
 inline bool IsPendingType(std::string_view name) {
-    return std::find(std::begin(kPendingTypes), std::end(kPendingTypes), name) != std::end(kPendingTypes);
+    return std::find(kPendingTypes.begin(), kPendingTypes.end(), name) != kPendingTypes.end();
 }
 
 }  // namespace tb

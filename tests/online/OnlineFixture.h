@@ -27,10 +27,12 @@ namespace tb::testing {
 // A room server for one test.
 class LoopbackRooms {
 public:
-    LoopbackRooms() {
+    // A client silent for `timeoutMilliseconds` is dropped: short for the tests' own clients, the
+    // server's usual ten seconds for whole games on a busy machine.
+    explicit LoopbackRooms(int timeoutMilliseconds = 2000) {
         rooms::ServerConfig config;
         config.port = 0;
-        config.timeoutMilliseconds = 2000;
+        config.timeoutMilliseconds = timeoutMilliseconds;
         config.limits.listIntervalSeconds = 0.05;
         server_ = std::make_unique<rooms::RoomServer>(config, [](std::string_view) {});
         std::string error;
