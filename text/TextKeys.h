@@ -146,7 +146,8 @@
     X(saveNoticeInMemory)     \
     X(saveNoticeUnsaved)      \
     X(saveNoticeButton)       \
-    X(onlineRooms)
+    X(onlineRooms)            \
+    X(replayWatchAgain)
 
 // The card lists: each holds a number of cards, every card one entry per language.
 #define TB_TEXT_CARDS(X)  \
