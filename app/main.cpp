@@ -251,6 +251,8 @@ int main(int argc, char** argv) {
            !(replayer && replayer->finished()) && engine.time.frameCount < limitFrames &&
            engine.time.unscaledTime + 1e-9 < limitSeconds) {
         const bool unseen = engine.time.frameCount < unseenFrames;
+        if (tb::RenderSystem* renderer = runtime.renderer(); renderer && unseenFrames > 0)
+            renderer->SetDrawing(!unseen);
         const float real = unseen ? 1.0f / 60.0f : runtime.NextFrameSeconds(engine);
         engine.Frame(fixedFrames ? 1.0f / 60.0f : real);
         if (options.realtime && options.headless) {
