@@ -118,6 +118,13 @@ bool ReportReplay(const ReplayPlayer& player, const std::string& file) {
         std::fprintf(stderr, "trundlebolt: replay %s: %s\n", file.c_str(), player.divergence().c_str());
         return false;
     }
+    if (player.framesPlayed() < player.replay().frames) {
+        // Closed or stopped early: what was played matched, but it was not all of it.
+        std::printf("replay %s: stopped after %lld of %lld frames, %zu checkpoints matched\n", file.c_str(),
+                    static_cast<long long>(player.framesPlayed()),
+                    static_cast<long long>(player.replay().frames), player.checkpointsMatched());
+        return true;
+    }
     std::printf("replay %s: %lld frames played, %zu checkpoints matched\n", file.c_str(),
                 static_cast<long long>(player.replay().frames), player.checkpointsMatched());
     return true;

@@ -13,6 +13,7 @@
 #include "app/InstallLayout.h"
 #include "app/Options.h"
 #include "app/ReplaySession.h"
+#include "app/RunReplays.h"
 #include "app/Runtime.h"
 #include "app/wiring/WireGame.h"
 #include "autoplay/Autopilot.h"
@@ -139,9 +140,10 @@ int main(int argc, char** argv) {
     tb::Log::OpenFile(options.logFile.empty() ? options.prefsDir + "/trundlebolt.log" : options.logFile);
     if (options.seedGiven) tb::Random::Seed(options.seed);
     if (replay) tb::Random::Seed(replay->seed);
-    // A recording needs a known seed: without --seed, the one the generator starts from.
+    // A recording needs a known seed: without --seed, the one the generator starts from. Every
+    // session but a replay is recorded (its runs can be watched again).
     const uint32_t recordSeed = options.seedGiven ? options.seed : tb::Random::kDefaultSeed;
-    if (!options.recordFile.empty()) tb::Random::Seed(recordSeed);
+    if (!replay) tb::Random::Seed(recordSeed);
     if (options.showReminder) {
         return tb::DesktopNotificationService::ShowFromFile(options.prefsDir + "/reminders.json",
                                                             *options.showReminder, IconFile);
@@ -191,9 +193,14 @@ int main(int argc, char** argv) {
 
     tb::ReplayRecorder* recorder = nullptr;
     tb::ReplayPlayer* replayer = nullptr;
-    if (!options.recordFile.empty()) {
+    if (!replay) {
         recorder = engine.AddSystem(std::make_unique<tb::ReplayRecorder>(
             engine, tb::ReplayStart(engine, *prefs, FindAssets(options), recordSeed), options.recordFile));
+        // "Watch again" plays in a game process of its own, in a window when this one has one.
+        std::vector<std::string> watch = {"--assets", FindAssets(options)};
+        if (options.headless) watch.push_back("--headless");
+        engine.AddSystem(std::make_unique<tb::RunReplays>(engine, *recorder, options.prefsDir + "/replays",
+                                                          std::move(watch)));
     }
     if (replay) {
         if (options.headless) {
@@ -243,16 +250,21 @@ int main(int argc, char** argv) {
     }
     if (options.frames && !options.seconds) limitSeconds = 1e300;
     if (replayer && !options.seconds) limitSeconds = 1e300;
-    // Recorded and replayed sessions step exactly 1/60 s a frame in the window too, so a replay
-    // plays the same frames whatever the machine's speed.
+    // Every session is recorded or replayed, so frames step exactly 1/60 s in the window too and a
+    // replay plays the same frames whatever the machine's speed.
     const bool fixedFrames = recorder || replayer;
+    // A watched run's replay plays the session before the run unseen, as fast as it goes.
+    const int64_t unseenFrames = replayer ? replayer->replay().watchFrom : 0;
     int64_t limitFrames = options.frames.value_or(INT64_MAX);
     const auto startedAt = std::chrono::steady_clock::now();
     while (!quit && !tb::Application::quitRequested() && !runtime.closeRequested() &&
            engine.sceneFailure().empty() && !(autopilot && autopilot->finished()) &&
            !(replayer && replayer->finished()) && engine.time.frameCount < limitFrames &&
            engine.time.unscaledTime + 1e-9 < limitSeconds) {
-        const float real = runtime.NextFrameSeconds(engine);
+        const bool unseen = engine.time.frameCount < unseenFrames;
+        if (tb::RenderSystem* renderer = runtime.renderer(); renderer && unseenFrames > 0)
+            renderer->SetDrawing(!unseen);
+        const float real = unseen ? 1.0f / 60.0f : runtime.NextFrameSeconds(engine);
         // A frame's cost: its work and its swap, without the waits for its turn.
         auto since = [](std::chrono::steady_clock::time_point t) {
             return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
@@ -264,10 +276,12 @@ int main(int argc, char** argv) {
             std::this_thread::sleep_until(startedAt +
                                           std::chrono::microseconds(engine.time.frameCount * 1'000'000 / 60));
         }
-        const auto presentStarted = std::chrono::steady_clock::now();
-        runtime.Present();
-        frameSeconds += since(presentStarted);
-        stats.NoteFrame(frameSeconds);
+        if (!unseen) {
+            const auto presentStarted = std::chrono::steady_clock::now();
+            runtime.Present();
+            frameSeconds += since(presentStarted);
+            stats.NoteFrame(frameSeconds);
+        }
         notifications->Poll();
         // Saves refused by a full disk are tried again every few seconds, not only at the next save.
         if (prefs->hasUnsaved() && engine.time.frameCount % 300 == 0) prefs->RetryUnsaved();
@@ -278,7 +292,8 @@ int main(int argc, char** argv) {
         tb::Log::Error("trundlebolt: stopping: " + engine.sceneFailure() + " (the line above says why)");
         status = 1;
     }
-    if (recorder && !tb::FinishRecording(*recorder, options.recordFile)) status = 1;
+    if (recorder && !options.recordFile.empty() && !tb::FinishRecording(*recorder, options.recordFile))
+        status = 1;
     if (replayer && !tb::ReportReplay(*replayer, options.replayFile)) status = 3;
     if (!options.dumpStateFile.empty() && !tb::WriteStateDump(engine, options.dumpStateFile)) status = 1;
     if (!options.screenshotFile.empty() && !runtime.WriteScreenshot(options.screenshotFile)) status = 1;

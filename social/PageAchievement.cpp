@@ -46,6 +46,11 @@ constexpr double kDotSeconds = 0.4;
 
 }  // namespace
 
+PageAchievementHooks& PageAchievement::hooks() {
+    static PageAchievementHooks hooks;
+    return hooks;
+}
+
 GameObject* PageAchievement::Container() const { return Modules::containAchievement.Get(); }
 
 bool PageAchievement::Open() const {
@@ -60,6 +65,7 @@ void PageAchievement::ChangeAllLanguage() {
     SetCaption(textDoubleCoin, AllLanguages::topDoubleCoin);
     SetCaption(textNoName, AllLanguages::topNoName);
     SetCaption(textShop, AllLanguages::menuShop);
+    SetCaption(textWatchAgain, AllLanguages::replayWatchAgain);
     for (const Handle<Text>* t : {&textTopFriendA, &textTopFriendB, &textTopFriendC})
         SetCaption(*t, AllLanguages::topTopFriend);
     for (const Handle<Text>* t : {&textTopCountryA, &textTopCountryB, &textTopCountryC})
@@ -96,6 +102,7 @@ void PageAchievement::CallStart() {
         coins = static_cast<float>(Modules::coinPlayer);
     }
     Show(buttonDoubleCoin, offerDouble_);
+    Show(buttonWatchAgain, afterRun && hooks().canWatchLastRun && hooks().canWatchLastRun());
     if (offerDouble_) Invoke("BlinkDoubleCoin", 0);
     coinsShown_ = static_cast<int>(coins);
 
@@ -398,6 +405,15 @@ void PageAchievement::ButtonShopClick() {
     page->type().Call(*page, "CallStart");
 }
 
+void PageAchievement::ButtonWatchAgainClick() {
+    dialog::PlayButtonSound();
+    // The replay plays apart from this game, which waits on this page for the player to come back.
+    if (!hooks().watchLastRun || !hooks().watchLastRun()) {
+        Log::Warning("PageAchievement: the last run's replay cannot be played");
+        Show(buttonWatchAgain, false);
+    }
+}
+
 void PageAchievement::Update() {
     if (dialog::BackKeyDown(*gameObject(), openedFrame_)) {
         ButtonGoHomeClick();
@@ -458,6 +474,8 @@ void PageAchievement::Describe(TypeDescriber<PageAchievement>& d) {
         .Field("textDoubleCoin", &P::textDoubleCoin)
         .Field("textNoName", &P::textNoName)
         .Field("textShop", &P::textShop)
+        .Field("buttonWatchAgain", &P::buttonWatchAgain)
+        .Field("textWatchAgain", &P::textWatchAgain)
         .Field("textTopFriendA", &P::textTopFriendA)
         .Field("textTopFriendB", &P::textTopFriendB)
         .Field("textTopFriendC", &P::textTopFriendC)
@@ -490,6 +508,7 @@ void PageAchievement::Describe(TypeDescriber<PageAchievement>& d) {
         .Operation("ButtonPlayClick", &P::ButtonPlayClick)
         .Operation("ButtonGoHomeClick", &P::ButtonGoHomeClick)
         .Operation("ButtonShopClick", &P::ButtonShopClick)
+        .Operation("ButtonWatchAgainClick", &P::ButtonWatchAgainClick)
         .Operation("PostScoreFacebook", &P::PostScoreFacebook)
         .Operation("GetScoreFacebook", &P::GetScoreFacebook)
         .Operation("GetBoardScoreFacebook", &P::GetBoardScoreFacebook)

@@ -10,6 +10,7 @@
 // loading indicators and the post is asked again after its back-off. The page is left by its play,
 // home and shop buttons or the back key (home).
 
+#include <functional>
 #include <string>
 
 #include "platform/core/Math.h"
@@ -22,8 +23,16 @@
 
 namespace tb {
 
+// The game executable's side of the page: the replay of the run that just ended.
+struct PageAchievementHooks {
+    std::function<bool()> canWatchLastRun;  // a replay of the run that just ended is kept
+    std::function<bool()> watchLastRun;     // starts playing it; false when it cannot
+};
+
 class PageAchievement : public Component {
 public:
+    static PageAchievementHooks& hooks();
+
     Handle<Text> textKey, textCoin;
     Handle<Text> textHighScore, textHighCoin;  // carry an EffectUpScore
     Vec3 pointShowHero;
@@ -52,6 +61,8 @@ public:
     Handle<Text> textLoadingA, textLoadingB, textLoadingC, textLoadingD;
     Handle<GameObject> buttonDoubleCoin;  // shown while the run's coins may be doubled
     Handle<Image> imageDoubleCoin;        // its background, which blinks
+    Handle<GameObject> buttonWatchAgain;  // shown after a run whose replay is kept
+    Handle<Text> textWatchAgain;
 
     void CallStart();
     void ChangeAllLanguage();
@@ -65,6 +76,7 @@ public:
     void ButtonPlayClick();
     void ButtonGoHomeClick();
     void ButtonShopClick();
+    void ButtonWatchAgainClick();
     void PostScoreFacebook();
     void GetScoreFacebook();
     void GetBoardScoreFacebook();

@@ -177,7 +177,8 @@
     X(adsSkip)                \
     X(adsCollect)             \
     X(onlineKick)             \
-    X(onlineStart)
+    X(onlineStart)            \
+    X(replayWatchAgain)
 
 // The card lists: each holds a number of cards, every card one entry per language.
 #define TB_TEXT_CARDS(X)  \

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "autoplay/HeadlessGame.h"
+#include "platform/core/Random.h"
 #include "platform/engine/Engine.h"
 #include "state/Modules.h"
 
@@ -27,6 +28,9 @@ std::vector<RunFigures> PlaySeed(const PlayRequest& request, std::string& error)
     std::filesystem::create_directories(prefs);
     std::vector<RunFigures> runs;
     {
+        // The track's generator takes the seed too, as `--autoplay --seed` does: without it every
+        // seed ran the same track, and the full-skill bot, which draws nothing, the same runs.
+        Random::Seed(request.seed);
         AutopilotOptions bot;
         bot.seed = request.seed;
         bot.skill = request.skill;

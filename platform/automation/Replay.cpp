@@ -190,6 +190,8 @@ std::string EncodeReplay(const Replay& replay) {
     w.Fixed(replay.seed, 4);
     w.Var(static_cast<uint64_t>(std::max(replay.screenWidth, 0)));
     w.Var(static_cast<uint64_t>(std::max(replay.screenHeight, 0)));
+    w.Var(static_cast<uint64_t>(std::max<int64_t>(replay.watchFrom, 0)));
+    w.Var(static_cast<uint64_t>(std::max<int64_t>(replay.runScore, 0)));
     w.Var(replay.savedData.size());
     for (const auto& [key, value] : replay.savedData) {
         w.Text(key);
@@ -263,7 +265,7 @@ std::optional<Replay> DecodeReplay(const std::string& bytes, const std::string& 
     r.Fixed(skip, 4);
     r.Fixed(skip, 4);
     r.Fixed(version, 4);
-    if (version != kReplayFormatVersion)
+    if (version != kReplayFormatVersion && version != 1)
         return refuse("format version " + std::to_string(version) + ", this game reads version " +
                       std::to_string(kReplayFormatVersion));
     uint64_t crc = 0;
@@ -279,12 +281,21 @@ std::optional<Replay> DecodeReplay(const std::string& bytes, const std::string& 
     Replay out;
     uint64_t v = 0, w = 0, h = 0, count = 0;
     if (!r.Text(out.gameVersion) || !r.Text(out.assetDigest) || !r.Fixed(v, 4) || !r.Var(w, 100000) ||
-        !r.Var(h, 100000) || !r.Var(count, kMaxEntries))
+        !r.Var(h, 100000))
         return refuse(r.error());
     out.seed = static_cast<uint32_t>(v);
     out.screenWidth = static_cast<int>(w);
     out.screenHeight = static_cast<int>(h);
     if (w == 0 || h == 0) return refuse("a screen without size");
+    if (version >= 2) {
+        uint64_t from = 0, score = 0;
+        if (!r.Var(from, static_cast<uint64_t>(kMaxFrames)) ||
+            !r.Var(score, static_cast<uint64_t>(INT64_MAX)))
+            return refuse(r.error());
+        out.watchFrom = static_cast<int64_t>(from);
+        out.runScore = static_cast<int64_t>(score);
+    }
+    if (!r.Var(count, kMaxEntries)) return refuse(r.error());
     for (uint64_t i = 0; i < count; ++i) {
         std::string key;
         uint8_t type = 0;

@@ -21,7 +21,8 @@ namespace tb {
 
 class Engine;
 
-inline constexpr uint32_t kReplayFormatVersion = 1;
+// Version 2 added the watched run (watchFrom, runScore); version 1 files still play.
+inline constexpr uint32_t kReplayFormatVersion = 2;
 // A checkpoint every second of frames at 60 frames a second.
 inline constexpr int64_t kReplayCheckpointFrames = 60;
 
@@ -60,6 +61,11 @@ struct Replay {
     std::vector<ReplayEvent> events;            // in the order they reached the input
     std::vector<ReplayCheckpoint> checkpoints;  // in frame order
     int64_t frames = 0;                         // frames run when the recording ended
+    // The replay of one run is the session up to that run's end, since only a session played from
+    // start-up repeats exactly: the frames before `watchFrom` are played unseen, then the run is
+    // shown. 0 shows the whole session.
+    int64_t watchFrom = 0;
+    int64_t runScore = 0;  // the watched run's score, by which the best run's replay is kept
     bool operator==(const Replay&) const = default;
 };
 

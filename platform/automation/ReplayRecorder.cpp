@@ -1,5 +1,6 @@
 #include "platform/automation/ReplayRecorder.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/core/Log.h"
@@ -74,6 +75,8 @@ ReplayPlayer::ReplayPlayer(Engine& engine, Replay replay, std::function<bool(con
 }
 
 ReplayPlayer::~ReplayPlayer() { engine_.input().ShutLiveInput(false); }
+
+int64_t ReplayPlayer::framesPlayed() const { return std::min(engine_.time.frameCount, replay_.frames); }
 
 bool ReplayPlayer::finished() const { return diverged() || engine_.time.frameCount >= replay_.frames; }
 

@@ -50,6 +50,8 @@ public:
     void Render() override;
 
     bool finished() const;
+    // The frames played so far (the replay's own count once it has ended).
+    int64_t framesPlayed() const;
     bool diverged() const { return !divergence_.empty(); }
     // "frame N (T s): ... differs in hero, score"; empty while every checkpoint matched.
     const std::string& divergence() const { return divergence_; }

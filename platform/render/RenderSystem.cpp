@@ -58,7 +58,7 @@ void RenderSystem::RequestScreenshot(std::string file) { pendingScreenshots_.pus
 
 void RenderSystem::Render() {
     stats_ = {};
-    if (!ok_) return;
+    if (!ok_ || !drawing_) return;
     ++frame_;
     cache_->SetFrame(frame_);
     const int sw = std::max(engine_.screen.width, 1), sh = std::max(engine_.screen.height, 1);

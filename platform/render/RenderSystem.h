@@ -30,6 +30,8 @@ public:
 
     // False when the GPU lacked what the renderer needs (logged); nothing is drawn then.
     bool ok() const { return ok_; }
+    // Off: frames are stepped without being drawn (a replay playing what comes before the part shown).
+    void SetDrawing(bool drawing) { drawing_ = drawing; }
 
     void Render() override;
 
@@ -68,6 +70,7 @@ private:
 
     Engine& engine_;
     bool ok_ = false;
+    bool drawing_ = true;
     std::unique_ptr<GpuCache> cache_;
     GlProgram standard_;
     GlProgram sky_;

@@ -60,7 +60,21 @@ Replay Sample() {
         r.checkpoints.push_back(cp);
     }
     r.frames = 400100;
+    r.watchFrom = 399000;
+    r.runScore = 1234567;
     return r;
+}
+
+// The CRC-32 the format ends with (the zlib polynomial), put after `body`.
+std::string WithChecksum(std::string body) {
+    uint32_t c = 0xFFFFFFFFu;
+    for (char ch : body) {
+        c ^= static_cast<uint8_t>(ch);
+        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    }
+    c ^= 0xFFFFFFFFu;
+    for (int i = 0; i < 4; ++i) body.push_back(static_cast<char>(c >> (8 * i)));
+    return body;
 }
 
 TEST(ReplayFormatTest, WhatIsWrittenReadsBackTheSame) {
@@ -87,10 +101,26 @@ TEST(ReplayFormatTest, AnotherVersionOrOtherDataIsRefusedByName) {
 
     // A newer format says so rather than look damaged.
     std::string bytes = EncodeReplay(r);
-    bytes[8] = 2;
+    bytes[8] = 3;
     std::string error;
     EXPECT_FALSE(DecodeReplay(bytes, "new.replay", error));
-    EXPECT_NE(error.find("format version 2"), std::string::npos) << error;
+    EXPECT_NE(error.find("format version 3"), std::string::npos) << error;
+}
+
+TEST(ReplayFormatTest, AFileOfTheFirstVersionStillPlaysWholeAsASession) {
+    // Version 1 had no watched run: the same file without its two numbers after the screen.
+    Replay r = Sample();
+    r.watchFrom = 0;
+    r.runScore = 0;
+    std::string bytes = EncodeReplay(r);
+    const size_t screenEnd = 8 + 4 + 1 + r.gameVersion.size() + 1 + r.assetDigest.size() + 4 + 2 + 2;
+    ASSERT_EQ(bytes.substr(screenEnd, 2), std::string(2, '\0'));
+    bytes.erase(screenEnd, 2);
+    bytes[8] = 1;
+    std::string error;
+    const auto back = DecodeReplay(WithChecksum(bytes.substr(0, bytes.size() - 4)), "old.replay", error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(*back, r);
 }
 
 TEST(ReplayFormatTest, DamagedOrCutFilesAreRefusedWithALineNamingTheFile) {

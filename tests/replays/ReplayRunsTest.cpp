@@ -19,6 +19,7 @@
 #include "state/SaveLoadData.h"
 #include "state/StartUp.h"
 #include "tests/prefs/TempDir.h"
+#include "tests/support/ScriptedGame.h"
 
 namespace tb::testing {
 namespace {
@@ -222,6 +223,57 @@ TEST(ReplayRunsTest, AReplayTurnedIntoAScriptPlaysTheSameTaps) {
     EXPECT_EQ(again.dump["frame"], rec.dump["frame"]);
     EXPECT_EQ(again.dump["modules"], rec.dump["modules"]);
     EXPECT_EQ(again.dump["active"], rec.dump["active"]);
+}
+
+TEST(ReplayRunsTest, TheLastAndTheBestRunAreKeptAndPlayBackAsRecorded) {
+    TempDir dir;
+    // The tutorial run and two more; the last replay holds the whole session, shown from the third.
+    const Ran session = Game(dir.str(),
+                             "--prefs prefs --autoplay --autoplay-skill 0.3 --seed 3 --autoplay-runs 3 "
+                             "--dump-state dump.json");
+    ASSERT_EQ(session.exitCode, 0) << session.output;
+    std::string error;
+    const auto last = ReadReplayFile(dir / "prefs/replays/last.replay", error);
+    ASSERT_TRUE(last) << error;
+    const auto best = ReadReplayFile(dir / "prefs/replays/best.replay", error);
+    ASSERT_TRUE(best) << error;
+    const Json& runs = session.dump["autoplay"]["runs"];
+    ASSERT_EQ(runs.size(), 3u);
+    int64_t bestScore = 0;
+    for (const Json& run : runs)
+        bestScore = std::max(bestScore, static_cast<int64_t>(run["score"].get<double>()));
+    EXPECT_EQ(last->runScore, static_cast<int64_t>(runs.back()["score"].get<double>()));
+    EXPECT_EQ(best->runScore, bestScore);
+    // The shown part starts half a second before the last run began, after the runs before it.
+    const double lastStart = runs.back()["startedAt"].get<double>();
+    EXPECT_NEAR(static_cast<double>(last->watchFrom) / 60.0, lastStart - 0.5, 0.5);
+    EXPECT_GT(last->watchFrom, static_cast<int64_t>(runs[1]["endedAt"].get<double>() * 60.0));
+    EXPECT_LE(last->frames, session.dump["frame"].get<int64_t>() + 1);
+    EXPECT_GE(last->checkpoints.size(), static_cast<size_t>(last->frames / 60 - 1));
+
+    for (const char* kept : {"prefs/replays/last.replay", "prefs/replays/best.replay"}) {
+        SCOPED_TRACE(kept);
+        const Ran played = Game(dir.str(), std::string("--replay ") + kept);
+        EXPECT_EQ(played.exitCode, 0) << played.output;
+        EXPECT_NE(played.output.find("checkpoints matched"), std::string::npos) << played.output;
+    }
+}
+
+TEST(ReplayRunsTest, WatchAgainOnTheRunEndPagePlaysTheRunInAGameOfItsOwn) {
+    TempDir dir;
+    const std::string command = testing::ScriptRunCommand(dir.str(), "watch-again.script");
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(dir / "run.log");
+    const std::string log = ReadText(dir / "run.log");
+    const Json offered = ReadJson(dir / "watch-again-offered.json");
+    const Json watching = ReadJson(dir / "watch-again-watching.json");
+    EXPECT_TRUE(Shows(offered, "Achievement")) << offered["active"];
+    EXPECT_NE(log.find("replay: watching"), std::string::npos) << log;
+    // The replay plays every checkpoint of the session up to the run's end, and this game stays on
+    // the page while it plays.
+    EXPECT_NE(log.find("checkpoints matched"), std::string::npos) << log;
+    EXPECT_NE(log.find("replay: the last run was watched"), std::string::npos) << log;
+    EXPECT_TRUE(Shows(watching, "Achievement")) << watching["active"];
+    EXPECT_EQ(watching["modules"]["totalCoin"], offered["modules"]["totalCoin"]);
 }
 
 }  // namespace
