@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -91,57 +90,48 @@ CrawlReport CrawlGame(const std::string& folder, const std::string& assets, cons
 const std::set<std::string> kNotBuiltYet = {"shareFBBox (not in the scene)", "inviteFBBox (not in the scene)",
                                             "resultOnlineBox (not in the scene)"};
 
-// Each store is crawled on its own; a page counts as missing when no crawl reached it.
-TEST(FullCrawl, FromAFreshAStartedAndADamagedStoreEveryScreenIsLeftForTheMenuAndNothingIsMissing) {
+// One ctest case a store, so that each keeps within the time limit of a sanitizer build.
+class FullCrawl : public ::testing::TestWithParam<Store> {};
+
+TEST_P(FullCrawl, EveryScreenIsLeftForTheMenuByInputAndNothingIsMissing) {
     Log::SetQuiet(true);
-    const Store stores[] = {
-        {"fresh", Store::fresh}, {"progress", Store::progress}, {"damaged", Store::damaged}};
-    std::optional<std::set<std::string>> missing;
-    for (const Store& store : stores) {
-        SCOPED_TRACE(store.name);
-        testing::TempDir dir;
-        const std::string prefs = dir / "prefs";
-        CrawlOptions options;
-        if (store.kind == Store::progress) {
-            WriteProgress(prefs);
-            if (HasFatalFailure()) return;
-            WriteLaunches(prefs);
-            if (HasFatalFailure()) return;
-        }
-        if (store.kind == Store::damaged) {
-            Damage(prefs);
-            options.expectedErrors = {"PreferenceStore: "};
-        }
-        const CrawlReport report = CrawlGame(dir.str(), TB_ASSETS_DIR, "EN", options);
-        std::printf("== %s store\n%s", store.name, report.Describe().c_str());
-        EXPECT_TRUE(report.faults.empty()) << report.Describe();
-        EXPECT_GT(report.screens.size(), 10u);
-        EXPECT_GE(report.runs, 3);
-        std::set<std::string> mine(report.missing.begin(), report.missing.end());
-        if (!missing) {
-            missing = mine;
-        } else {
-            std::set<std::string> both;
-            for (const std::string& m : *missing) {
-                if (mine.count(m)) both.insert(m);
-            }
-            missing = both;
-        }
+    const Store& store = GetParam();
+    testing::TempDir dir;
+    const std::string prefs = dir / "prefs";
+    CrawlOptions options;
+    if (store.kind == Store::progress) {
+        WriteProgress(prefs);
+        if (HasFatalFailure()) return;
+        WriteLaunches(prefs);
+        if (HasFatalFailure()) return;
     }
-    // Pages that are in the scene but that no crawl reached are listed: the crawl does not yet
-    // find its way to every one of them (the mystery box needs a box won or bought).
-    std::printf("missing in every crawl:%s\n", missing && missing->empty() ? " none" : "");
-    for (const std::string& m : missing.value_or(std::set<std::string>{})) {
-        std::printf("  %s\n", m.c_str());
+    if (store.kind == Store::damaged) {
+        Damage(prefs);
+        options.expectedErrors = {"PreferenceStore: "};
+    }
+    const CrawlReport report = CrawlGame(dir.str(), TB_ASSETS_DIR, "EN", options);
+    std::printf("== %s store\n%s", store.name, report.Describe().c_str());
+    EXPECT_TRUE(report.faults.empty()) << report.Describe();
+    EXPECT_GT(report.screens.size(), 10u);
+    EXPECT_GE(report.runs, 3);
+    // Pages that are in the scene but that this crawl did not reach are only listed: the crawl
+    // does not yet find its way to every one of them (the mystery box needs a box won or bought).
+    const std::set<std::string> missing(report.missing.begin(), report.missing.end());
+    for (const std::string& m : missing) {
         if (m.find("(not in the scene)") != std::string::npos) {
             EXPECT_TRUE(kNotBuiltYet.count(m)) << "missing: " << m;
         }
     }
     for (const std::string& m : kNotBuiltYet) {
-        EXPECT_TRUE(missing && missing->count(m)) << "built now, take it off the list: " << m;
+        EXPECT_TRUE(missing.count(m)) << "built now, take it off the list: " << m;
     }
     Log::SetQuiet(false);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, FullCrawl,
+                         ::testing::Values(Store{"Fresh", Store::fresh}, Store{"Progress", Store::progress},
+                                           Store{"Damaged", Store::damaged}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Every other language: the pages and dialogs of the menu side and one run's end, on a fresh store.
 class LanguageCrawl : public ::testing::TestWithParam<const char*> {};
