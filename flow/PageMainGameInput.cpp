@@ -4,6 +4,7 @@
 #include "flow/MessageSaveNotice.h"
 #include "flow/PageMainGame.h"
 #include "flow/PageMainGameCalls.h"
+#include "platform/ads/HouseAdView.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
@@ -26,6 +27,15 @@ const PointerEventData* CurrentPointer(const Engine& engine) {
     const UISystem* ui = UISystem::Of(engine);
     const EventSystem* events = ui ? ui->eventSystem() : nullptr;
     return events ? events->currentPointer() : nullptr;
+}
+
+// A full-screen advert covers the page: the back key must not open the settings or the pause
+// under it (the advert is left by its own close button).
+bool FullScreenAdvertShown(const Engine& engine) {
+    for (const HouseAdView* ad : engine.FindObjectsOfType<HouseAdView>()) {
+        if (ad->closeButton && ad->gameObject()->activeInHierarchy()) return true;
+    }
+    return false;
 }
 
 void UseSkis(GameObject* hero) {
@@ -97,7 +107,7 @@ void PageMainGame::Update() {
 }
 
 void PageMainGame::ReadBackKey() {
-    if (!engine().input().GetKeyDown(Key::back) || AnyDialogOpen()) return;
+    if (!engine().input().GetKeyDown(Key::back) || AnyDialogOpen() || FullScreenAdvertShown(engine())) return;
     if (Modules::statusGame == StatusGame::play) {
         ButtonPauseGameClick();
     } else if (Modules::statusGame == StatusGame::menu && containMainGame &&

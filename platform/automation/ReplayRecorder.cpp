@@ -5,8 +5,17 @@
 
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
+#include "platform/ui/UISystem.h"
 
 namespace tb {
+namespace {
+
+std::string ClickFailure(const Engine& engine) {
+    const UISystem* ui = UISystem::Of(engine);
+    return ui ? ui->lastClickFailure() : "the game has no interface to press it in";
+}
+
+}  // namespace
 
 ReplayRecorder::ReplayRecorder(Engine& engine, Replay start, std::string file)
     : engine_(engine), replay_(std::move(start)), file_(std::move(file)) {
@@ -99,8 +108,8 @@ void ReplayPlayer::PollInput() {
                 break;
             case ReplayEvent::Kind::click:
                 if (!engine_.clickHandler || !engine_.clickHandler(e.name))
-                    Log::Warning("replay: frame " + std::to_string(frame) + ": no active button named '" +
-                                 e.name + "'");
+                    Log::Warning("replay: frame " + std::to_string(frame) + ": click " + e.name + ": " +
+                                 ClickFailure(engine_));
                 break;
             case ReplayEvent::Kind::action:
                 if (!action_ || !action_(e.name))

@@ -4,8 +4,17 @@
 
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
+#include "platform/ui/UISystem.h"
 
 namespace tb {
+namespace {
+
+std::string ClickFailure(const Engine& engine) {
+    const UISystem* ui = UISystem::Of(engine);
+    return ui ? ui->lastClickFailure() : "the game has no interface to press it in";
+}
+
+}  // namespace
 
 ScriptPlayer::ScriptPlayer(Engine& engine, Script script, Actions actions)
     : engine_(engine), script_(std::move(script)), actions_(std::move(actions)) {}
@@ -55,9 +64,12 @@ void ScriptPlayer::Run(const ScriptCommand& cmd, double now) {
         engine_.input().QueueKey(k, true);
         engine_.input().QueueKey(k, false);
     } else if (cmd.verb == "click") {
-        if (!engine_.clickHandler || !engine_.clickHandler(cmd.args[0])) {
-            Log::Error("script line " + std::to_string(cmd.line) + ": no active button named '" +
-                       cmd.args[0] + "'");
+        if (!engine_.clickHandler) {
+            Log::Error("script line " + std::to_string(cmd.line) + ": click " + cmd.args[0] +
+                       ": the game has no interface to press it in");
+        } else if (!engine_.clickHandler(cmd.args[0])) {
+            Log::Error("script line " + std::to_string(cmd.line) + ": click " + cmd.args[0] + ": " +
+                       ClickFailure(engine_));
         }
     } else if (cmd.verb == "dump") {
         if (actions_.dump) actions_.dump(cmd.args[0]);

@@ -11,7 +11,8 @@ bool Button::Press() {
 void Button::Describe(TypeDescriber<Button>& d) {
     d.Field("interactable", &Button::interactable)
         .Field("automationName", &Button::automationName)
-        .Field("onClick", &Button::onClick);
+        .Field("onClick", &Button::onClick)
+        .Field("isDefault", &Button::isDefault);
     d.Operation("Press", &Button::PressOperation);
 }
 

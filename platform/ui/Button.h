@@ -3,6 +3,9 @@
 // automation clicks it by name (UISystem::Click).
 //
 //     { "type": "Button", "onClick": [ { "target": "Canvas/MainCamera", "operation": "ButtonShopClick" } ] }
+//
+// A page or dialog names its default button by "isDefault": true on it: the Enter key taps the
+// default button in front (UISystem::PressDefault), the way a tap at its centre would.
 
 #include <vector>
 
@@ -15,6 +18,7 @@ namespace tb {
 class Button : public Selectable {
 public:
     std::vector<UICall> onClick;
+    bool isDefault = false;
 
     // Presses the button as the player would; false (nothing called) when it is not interactable.
     bool Press();

@@ -119,6 +119,8 @@ void EventSystem::Update() {
             Continue(p, true);
         }
     }
+    // Enter taps the default button in front, unless a text field being edited takes it.
+    if (ui && !focused() && engine().input().GetKeyDown(Key::enter)) ui->PressDefault();
 }
 
 void EventSystem::Describe(TypeDescriber<EventSystem>& d) {

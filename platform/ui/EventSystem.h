@@ -3,7 +3,8 @@
 // is a pointer; the window feeds the mouse as a touch too. UISystem::Install creates the one
 // EventSystem on a root object named "EventSystem" that lives through scene changes; made before
 // the first scene, its update runs before every scene component's, so handlers run right after
-// the input of the frame is read.
+// the input of the frame is read. The Enter key presses the default button in front
+// (UISystem::PressDefault) as a tap would.
 
 #include <vector>
 

@@ -14,6 +14,7 @@
 // passed through Graphic::ModifyMesh and clipped to clipRect where `clipped` is set.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,10 +56,27 @@ public:
 
     // The top-most raycast target under a screen point, or null.
     GameObject* Raycast(Vec2 screenPoint) const;
-    // Presses the active, interactable Button (or Toggle) whose object is named `name` (copies
-    // answer to their original's name) or whose automationName it is; the top-most when several
-    // match. False when none.
-    bool Click(const std::string& name);
+    // Presses the Button (or Toggle) whose object is named `name` (copies answer to their
+    // original's name) or whose automationName it is, only as a player could: a tap at the centre
+    // of its visible rectangle must land on it through the normal hit test (Raycast), so a control
+    // under a dialog, off the screen or hidden is not pressed. The top-most when several match.
+    // False when none could be, with the reason in `why` ("no button named …", "… is covered by
+    // …", "… is not on screen", "… is not interactable").
+    bool Click(const std::string& name, std::string* why = nullptr);
+    // Why the last refused press through engine.clickHandler was refused (the automation's
+    // error line).
+    const std::string& lastClickFailure() const { return lastClickFailure_; }
+    // The Enter key: presses the front-most default Button (Button::isDefault) that a tap at its
+    // centre would press. False, with the reason, when none on screen can be.
+    bool PressDefault(std::string* why = nullptr);
+    // The control a tap at this screen point presses: the first one taking presses from the
+    // top-most raycast target upwards (as the event system finds it), or null.
+    Component* PressTargetAt(Vec2 screenPoint) const;
+    // The screen point a tap on this control aims at: the centre of its rectangle's part inside
+    // the screen and its clipping; null when none of it is on screen.
+    std::optional<Vec2> TapPoint(const Component& control) const;
+    // Empty when a tap at the control's centre presses it, else why not.
+    std::string TapProblem(const Component& control) const;
 
     EventSystem* eventSystem() const;
 
@@ -96,6 +114,7 @@ private:
     std::vector<Graphic*> drawList_;
     std::vector<Handle<Graphic>> drawHandles_;
     Handle<Component> eventSystem_;
+    std::string lastClickFailure_;
 };
 
 }  // namespace tb

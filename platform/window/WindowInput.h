@@ -2,7 +2,7 @@
 // Feeds the window's events into the engine once a frame: touches, the mouse as one touch, keys
 // through the shared key table, the window's size into engine.screen, and the close button.
 //   arrows and WASD  -> the four swipe keys          space           -> the double-tap key
-//   Enter            -> confirm (a tap on the play area)
+//   Enter            -> confirm: the default button of the page or dialog in front (EventSystem)
 //   Escape, Backspace and the Android back key -> back
 
 #include <cstdint>

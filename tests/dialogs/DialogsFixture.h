@@ -10,6 +10,8 @@
 #include "flow/MessageSaveMe.h"
 #include "flow/PageHighScore.h"
 #include "platform/core/Json.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "run/CreatePoolTerrains.h"
 #include "tests/dialogs/ShippedResources.h"
 #include "tests/mainpage/MainPageFixture.h"
@@ -67,7 +69,37 @@ protected:
     void Steps(int n) {
         for (int i = 0; i < n; ++i) engine.Frame(kStep);
     }
-    bool Click(const std::string& name) { return UISystem::Of(engine)->Click(name); }
+    // A press as a player makes it, at the button's centre through the hit test: a dialog that
+    // is still opening is waited for (up to a second), as a player waits for it to show.
+    bool Click(const std::string& name) {
+        std::string why;
+        for (int i = 0; i < 50; ++i) {
+            if (UISystem::Of(engine)->Click(name, &why)) return true;
+            if (why.find("not on screen") == std::string::npos) break;
+            Steps(1);
+        }
+        std::printf("click %s: %s\n", name.c_str(), why.c_str());
+        return false;
+    }
+    // A tap on a part of the named control that nothing covers (a backdrop beside its card): the
+    // first point of a grid over it that the hit test gives to it.
+    bool TapBeside(const std::string& name) {
+        UISystem* ui = UISystem::Of(engine);
+        ui->Refresh();
+        for (Button* b : engine.FindObjectsOfType<Button>()) {
+            if (b->gameObject()->name != name) continue;
+            const auto* rt = b->gameObject()->GetComponent<RectTransform>();
+            if (!rt) continue;
+            for (int i = 1; i < 10; ++i) {
+                for (int j = 1; j < 10; ++j) {
+                    const Vec2 p{rt->screenRect.x + rt->screenRect.width * static_cast<float>(i) / 10,
+                                 rt->screenRect.y + rt->screenRect.height * static_cast<float>(j) / 10};
+                    if (ui->PressTargetAt(p) == b) return b->Press();
+                }
+            }
+        }
+        return false;
+    }
     std::string Saved(const char* key) const { return store->GetString(key).value_or("<absent>"); }
 
     MessageSaveMe* saveMe = nullptr;

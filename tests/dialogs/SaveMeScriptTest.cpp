@@ -89,6 +89,9 @@ TEST(SaveMeScriptTest, ARevivalForAKeyThenADeclinedOfferEndsTheRunAtTheLeaderboa
     const std::string log = ReadText(prefs + "/trundlebolt.log");
     EXPECT_EQ(log.find("no active button named"), std::string::npos)
         << "every click of the script pressed a button";
+    EXPECT_EQ(log.find("cannot press"), std::string::npos)
+        << "every click of the script pressed a button: "
+        << log.substr(std::min(log.size(), log.find("cannot press")), 300);
     // The new-best page hands over to the leaderboards page, which starts.
     EXPECT_TRUE(Shows(dumps["leaderboards"], "Achievement"));
     EXPECT_EQ(log.find("PageHighScore: no PageAchievement in this scene yet"), std::string::npos);
@@ -111,18 +114,19 @@ TEST(SaveMeScriptTest, AFreshStoresFirstCrashWithNoKeysGoesThroughTheBuyKeysDial
         const char* shown;  // the dialog or end page on screen
         bool booked;        // the run's end booked its coins
         int bonusFirst;
+        const char* status = "over";
     };
     const Step steps[] = {
         {"offer", "MesSaveMeBox", false, 0},     {"dialog", "MesNotEnoughKey", false, 0},
         {"declined", "BonusFirstBox", false, 1}, {"ended", "HighScore", true, 1},
-        {"leaderboards", nullptr, true, 1},
+        {"leaderboards", nullptr, true, 1},      {"menu", nullptr, false, 1, "menu"},
     };
     std::map<std::string, Json> dumps;
     for (const Step& s : steps) {
         Json d = ReadJson(dir / ("buy-keys-" + std::string(s.dump) + ".json"));
         ASSERT_TRUE(d.is_object()) << s.dump;
         const Json& m = d["modules"];
-        EXPECT_EQ(m["statusGame"], "over") << s.dump;
+        EXPECT_EQ(m["statusGame"], s.status) << s.dump;
         EXPECT_EQ(m["totalKey"], 0) << s.dump;
         EXPECT_EQ(m["timeSaveMe"], 0) << s.dump;
         EXPECT_EQ(m["runEndBooked"], s.booked) << s.dump;
@@ -137,6 +141,10 @@ TEST(SaveMeScriptTest, AFreshStoresFirstCrashWithNoKeysGoesThroughTheBuyKeysDial
     EXPECT_EQ(dumps["dialog"]["modules"]["totalCoin"], 0);
     EXPECT_EQ(dumps["declined"]["modules"]["totalCoin"], 5000);
     EXPECT_EQ(dumps["ended"]["modules"]["totalCoin"], 5000 + runCoins);
+    // Back at the menu by the leaderboards' home button, with the run's coins kept.
+    EXPECT_EQ(dumps["menu"]["page"]["menuShown"], true);
+    EXPECT_EQ(dumps["menu"]["modules"]["totalCoin"], 5000 + runCoins);
+    EXPECT_EQ(ReadText(dir / "run.log").find("cannot press"), std::string::npos);
 
     SavedData saved(prefs);
     ASSERT_TRUE(saved.open());

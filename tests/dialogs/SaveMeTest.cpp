@@ -68,7 +68,7 @@ TEST_F(SaveMeTest, APressBesideTheOfferEndsTheRunAtOnceWhateverTheKeys) {
     Modules::totalKey = 50;
     CrashAndOffer();
     Steps(10);
-    ASSERT_TRUE(Click("PanelOutside"));
+    ASSERT_TRUE(TapBeside("PanelOutside"));
     EXPECT_FALSE(Offer()->activeSelf());
     EXPECT_TRUE(Modules::runEndBooked);
     EXPECT_EQ(Modules::totalKey, 50);
@@ -103,7 +103,7 @@ TEST_F(SaveMeTest, TheOfferAnswersOnceSoASecondPressChargesNothingAndEndsNothing
     ASSERT_TRUE(Click("ButtonSaveMe"));
     ASSERT_TRUE(Offer()->activeSelf());  // still closing
     EXPECT_TRUE(Click("ButtonSaveMe"));
-    EXPECT_TRUE(Click("PanelOutside"));
+    EXPECT_TRUE(TapBeside("PanelOutside"));
     EXPECT_EQ(Modules::totalKey, 9);
     EXPECT_FALSE(Modules::runEndBooked);
     EXPECT_EQ(Modules::statusGame, StatusGame::play);

@@ -13,6 +13,7 @@
 #include "platform/device/OpenAddress.h"
 #include "platform/ui/Slider.h"
 #include "tests/dialogs/DialogsFixture.h"
+#include "tests/support/PlayerInput.h"
 #include "text/LanguageChoice.h"
 #include "text/MessageListLanguage.h"
 #include "text/MessageSetting.h"
@@ -187,6 +188,8 @@ TEST_F(SettingTest, TheBackKeyClosesTheDialogButFirstThePickerInFrontOfIt) {
 TEST_F(SettingTest, ALanguageChosenFromTheDialogRefreshesEveryCaptionInItsFont) {
     ASSERT_TRUE(Click("ButLanguage"));
     Frames(30);
+    // Japanese is further down the list than the dialog shows: the player scrolls to it.
+    ASSERT_TRUE(testing::ScrollIntoView(engine, "LanguageJP", [&] { Frames(1); }));
     ASSERT_TRUE(Click("LanguageJP"));
     Frames(2);
     EXPECT_EQ(Modules::indexLanguage, 7);

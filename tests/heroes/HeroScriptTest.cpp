@@ -62,6 +62,7 @@ TEST(HeroScriptTest, ASecondHeroAndBoardBoughtByTapsRunTheNextRun) {
 
     const std::string log = ReadText(prefs + "/trundlebolt.log");
     EXPECT_EQ(log.find("no active button named"), std::string::npos) << "every click pressed a button";
+    EXPECT_EQ(log.find("cannot press"), std::string::npos) << "every click pressed a button";
 
     SavedData saved(prefs);
     ASSERT_TRUE(saved.open());

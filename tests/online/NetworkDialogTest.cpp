@@ -18,7 +18,7 @@ protected:
         // The way in: the find-opponent dialog connects, its rooms button opens this dialog.
         page->ButtonOnlineClick();
         ASSERT_TRUE(Until([] { return service().InRoom(); }));
-        ASSERT_TRUE(UISystem::Of(engine)->Click("ButtonRooms"));
+        ASSERT_TRUE(Press("ButtonRooms"));
         ASSERT_TRUE(Until([] { return service().InLobby(); }));
         ASSERT_TRUE(Shown(page->networkBox));
         ASSERT_FALSE(Shown(page->findOpponentsBox));
@@ -90,7 +90,7 @@ TEST_F(NetworkDialogTest, TheLobbyShowsTenOfTwelveRoomsRebuiltWhileOutOfARoomAnd
     EXPECT_EQ(Entries(), before);
 
     // The room dialog's cross leaves the room, and the list is rebuilt again.
-    ASSERT_TRUE(UISystem::Of(engine)->Click("ButtonCloseRoom"));
+    ASSERT_TRUE(Press("ButtonCloseRoom"));
     ASSERT_TRUE(Until([] { return service().InLobby(); }));
     EXPECT_FALSE(Shown(page->roomBox));
     GameSeconds(3.1f);
@@ -105,7 +105,7 @@ TEST_F(NetworkDialogTest, NamesAreTrimmedEmptyOnesRefusedAndTheMastersRoomDialog
     const Color normal = placeholder->color;
     Type("play", "   ");
     Type("room", "Den");
-    ASSERT_TRUE(UISystem::Of(engine)->Click("ButtonCreateRoom"));
+    ASSERT_TRUE(Press("ButtonCreateRoom"));
     EXPECT_EQ(placeholder->color, (Color{1, 0, 0, 1}));
     GameSeconds(1.2f);
     EXPECT_EQ(placeholder->color, normal);
@@ -114,7 +114,7 @@ TEST_F(NetworkDialogTest, NamesAreTrimmedEmptyOnesRefusedAndTheMastersRoomDialog
 
     Type("play", "  Alice  ");
     Type("room", " Den ");
-    ASSERT_TRUE(UISystem::Of(engine)->Click("ButtonCreateRoom"));
+    ASSERT_TRUE(Press("ButtonCreateRoom"));
     EXPECT_EQ(Modules::namePlayOnline, "Alice");
     EXPECT_EQ(Modules::nameRoomOnline, "Den");
     EXPECT_EQ(Saved("NetworkNamePlay"), "Alice");
@@ -133,9 +133,9 @@ TEST_F(NetworkDialogTest, NamesAreTrimmedEmptyOnesRefusedAndTheMastersRoomDialog
     EXPECT_TRUE(Interactable(room->butKick));
     EXPECT_TRUE(Interactable(room->butStart));
 
-    ASSERT_TRUE(UISystem::Of(engine)->Click("ButtonStart"));
+    ASSERT_TRUE(Press("ButtonStart"));
     ASSERT_TRUE(Until([&] { return bob.LastCall("SendSyncServer") != nullptr; }));
-    ASSERT_TRUE(UISystem::Of(engine)->Click("ButtonKick"));
+    ASSERT_TRUE(Press("ButtonKick"));
     ASSERT_TRUE(Until([&] { return bob.LastCall("SendKickPlayer") != nullptr; }));
     EXPECT_EQ(bob.LastCall("SendKickPlayer")->argument.text, "Bob");
     ASSERT_TRUE(bob->LeaveRoom());  // the kicked game leaves; the master follows
@@ -176,15 +176,15 @@ TEST_F(NetworkDialogTest, RefusedRequestsShowTheirMessageForASecond) {
 }
 
 TEST_F(NetworkDialogTest, TheRankingTabWaitsWithItsLoadingLabelAndTheRoomsTabComesBack) {
-    ASSERT_TRUE(UISystem::Of(engine)->Click("ButtonTabRanking"));
+    ASSERT_TRUE(Press("ButtonTabRanking"));
     EXPECT_FALSE(Shown(network->panelNetwork));
     EXPECT_TRUE(Shown(network->panelRanking));
     EXPECT_TRUE(Shown(network->loadingTextB));
     EXPECT_FALSE(Shown(network->contentFullB));
-    ASSERT_TRUE(UISystem::Of(engine)->Click("ButtonTabRooms"));
+    ASSERT_TRUE(Press("ButtonTabRooms"));
     EXPECT_TRUE(Shown(network->panelNetwork));
     EXPECT_FALSE(Shown(network->panelRanking));
-    ASSERT_TRUE(UISystem::Of(engine)->Click("ButtonCloseNetwork"));
+    ASSERT_TRUE(Press("ButtonCloseNetwork"));
     ASSERT_TRUE(Until([&] { return !Shown(page->networkBox); }));
     EXPECT_TRUE(service().InLobby());
 }

@@ -99,6 +99,19 @@ protected:
         NetworkMagnager::ServerAddress() = previousAddress_;
     }
 
+    // A press as a player makes it, at the button's centre through the hit test, once the dialog
+    // it is on has opened (a second at most); false, with the reason printed, when it never can be.
+    bool Press(const std::string& name) {
+        std::string why;
+        for (int i = 0; i < 60; ++i) {
+            if (UISystem::Of(engine)->Click(name, &why)) return true;
+            if (why.find("not on screen") == std::string::npos) break;
+            Frames(1);
+        }
+        std::printf("click %s: %s\n", name.c_str(), why.c_str());
+        return false;
+    }
+
     void LoadOnline() {
         Load();
         if (HasFatalFailure()) return;

@@ -23,6 +23,7 @@
 #include "state/ModulesFields.h"
 #include "state/SaveLoadData.h"
 #include "tests/prefs/TempDir.h"
+#include "tests/support/PlayerInput.h"
 #include "text/AllLanguages.h"
 #include "text/AutoScaleUILabel.h"
 #include "text/ButtonLanguage.h"
@@ -129,6 +130,8 @@ TEST_F(LanguagePickerTest, ChoosingALanguageSavesItAndRefreshesEveryScreen) {
     auto clip = std::make_shared<AudioClip>();
     clip->samples.assign(44100, 0);
     Modules::audioButton = clip;
+    // Japanese is further down the list than the picker shows: the player scrolls to it.
+    ASSERT_TRUE(testing::ScrollIntoView(engine, "LanguageJP", [&] { Frames(1); }));
     ASSERT_TRUE(engine.clickHandler("LanguageJP"));
     EXPECT_EQ(Modules::indexLanguage, 7);
     EXPECT_EQ(SaveLoadData::LoadData("SaveSetLanguage", true), "JP");
