@@ -115,6 +115,8 @@ void DigestElement(const GameObject& object, LayoutDigest& d, bool withChildren 
             d.Add(static_cast<int>(t->verticalOverflow));
             d.Add(t->lineSpacing);
             d.Add(t->richText);
+            d.Add(t->bestFit);
+            d.Add(t->minFontSize);
         }
         if (k & kUILayoutGroup) {
             const auto* g = static_cast<const LayoutGroup*>(c.get());

@@ -83,12 +83,10 @@ CrawlReport CrawlGame(const std::string& folder, const std::string& assets, cons
     return Crawler(game, options).Crawl();
 }
 
-// Dialogs the main page has a place for whose own pages are still to come (the social network's
-// share and invite dialogs, the online race's result). Each leaves this list as it joins the
-// scene: the crawl fails on one that is in the scene and still listed, and on anything else
-// missing.
-const std::set<std::string> kNotBuiltYet = {"shareFBBox (not in the scene)", "inviteFBBox (not in the scene)",
-                                            "resultOnlineBox (not in the scene)"};
+// Dialogs the main page has a place for whose own pages are still to come; empty while every one
+// is built. A dialog listed here leaves the list as it joins the scene: the crawl fails on one that
+// is in the scene and still listed, and on anything else missing.
+const std::set<std::string> kNotBuiltYet = {};
 
 // One ctest case a store, so that each keeps within the time limit of a sanitizer build.
 class FullCrawl : public ::testing::TestWithParam<Store> {};

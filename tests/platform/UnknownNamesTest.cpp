@@ -120,7 +120,12 @@ TEST_F(UnknownNamesTest, EachRouteWarnsOncePerNameWithWhereItCameFrom) {
 }
 
 TEST_F(UnknownNamesTest, ATypeStillToComeIsNotedOnceAtInfoLevel) {
-    const std::string pending(kPendingTypes[0]);
+    std::string pending;
+    for (std::string_view p : kPendingTypes) {
+        pending = p;
+        break;
+    }
+    if (pending.empty()) GTEST_SKIP() << "every type the data names is built";
     EXPECT_FALSE(CallByName(a, pending, "CallStart"));
     EXPECT_EQ(a->GetComponent(pending), nullptr);
     EXPECT_FALSE(Call(pending.c_str(), "CallStart").Invoke());
