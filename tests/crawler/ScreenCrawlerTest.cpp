@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,23 +17,59 @@
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/render/FontLibrary.h"
+#include "platform/render/FontMeasurer.h"
+#include "platform/ui/UISystem.h"
+#include "state/Modules.h"
 #include "state/StartUp.h"
 #include "tests/crawler/Crawler.h"
 #include "tests/prefs/TempDir.h"
+#include "tests/support/LayoutCheck.h"
 #include "tests/support/ScriptedGame.h"
+#include "text/AllLanguages.h"
 
 namespace tb {
 namespace {
 
+using testing::CheckLayout;
 using testing::CrawledGame;
 using testing::Crawler;
 using testing::CrawlOptions;
 using testing::CrawlReport;
+using testing::DescribeProblems;
+using testing::LayoutProblem;
 using testing::Screen;
 
-// The hook for checks of what each visited screen shows (the measured layout of its labels): the
-// crawl calls it with the engine as the screen stands.
-void CheckScreen(Engine&, const Screen&) {}
+// Every visited screen's labels are measured with the game's own fonts (LayoutCheck.h): overflow,
+// a word cut at a line's end and a line past the screen fail the crawl. Being covered is left to
+// the layout test, which opens one screen at a time: here a dialog over a page covers the page's
+// labels, as it should.
+void CheckScreen(Engine& engine, const Screen& screen) {
+    static std::set<std::string> checked;  // each screen of each language once
+    if (!screen.settled ||
+        !checked
+             .insert(AllLanguages::listLangShort[static_cast<size_t>(Modules::indexLanguage)] + " " +
+                     screen.key)
+             .second)
+        return;
+    UISystem* ui = UISystem::Of(engine);
+    if (!ui) return;
+    FontLibrary::Instance().SetEngine(&engine);
+    if (!dynamic_cast<const FontMeasurer*>(&ui->measurer()))
+        ui->SetTextMeasurer(std::make_unique<FontMeasurer>());
+    std::function<void(const GameObject&)> visit = [&](const GameObject& o) {
+        if (!o.activeInHierarchy()) return;
+        if (std::find(screen.roots.begin(), screen.roots.end(), o.name) != screen.roots.end()) {
+            std::vector<LayoutProblem> problems = CheckLayout(engine, &o);
+            std::erase_if(problems,
+                          [](const LayoutProblem& p) { return p.what.starts_with("is covered by"); });
+            EXPECT_TRUE(problems.empty()) << screen.key << " (" << o.Path() << "):\n"
+                                          << DescribeProblems(problems);
+        }
+        for (const GameObject* c : o.children()) visit(*c);
+    };
+    for (const GameObject* r : engine.roots()) visit(*r);
+}
 
 struct Store {
     const char* name;
