@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "app/wiring/WireGame.h"
+#include "bench/OffscreenWindow.h"
 #include "flow/PageMainGame.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
@@ -47,16 +48,8 @@ bool ReachGameScene(tb::Engine& engine) {
 }
 
 void EffectsFrames(benchmark::State& state, int reducedEffect, bool effects = true) {
-    tb::Log::SetQuiet(true);
-    tb::WindowOptions options;
-    options.offscreen = true;
-    options.hidden = true;
-    std::string error;
-    auto window = tb::Window::Open(options, error);
-    if (!window) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    auto window = tb::bench::OpenOffscreenWindow(state);
+    if (!window) return;
     {
         auto engine = std::make_unique<tb::Engine>(TB_ASSETS_DIR);
         engine->AddAssetRoot(TB_GENERATED_ASSETS_DIR);

@@ -15,6 +15,7 @@
 #include <filesystem>
 
 #include "bench/BotGame.h"
+#include "bench/OffscreenWindow.h"
 #include "online/NetworkMagnager.h"
 #include "online/SendViewEnemyNew.h"
 #include "platform/core/Log.h"
@@ -53,16 +54,8 @@ tb::SendViewEnemyNew* StartRace(tb::ManualRoomService& rooms, tb::HeadlessGame& 
 }  // namespace
 
 static void BM_LiveViewCapture(benchmark::State& state) {
-    tb::Log::SetQuiet(true);
-    tb::WindowOptions options;
-    options.offscreen = true;
-    options.hidden = true;
-    std::string error;
-    auto window = tb::Window::Open(options, error);
-    if (!window) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    auto window = tb::bench::OpenOffscreenWindow(state);
+    if (!window) return;
     auto owned = std::make_unique<tb::ManualRoomService>();
     tb::ManualRoomService& rooms = *owned;
     tb::RoomService::Install(std::move(owned));

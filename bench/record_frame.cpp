@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "bench/OffscreenWindow.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/recording/DesktopRecordingService.h"
@@ -36,16 +37,8 @@ tb::Json Scene() {
 }
 
 void RecordFrames(benchmark::State& state, bool recording) {
-    tb::Log::SetQuiet(true);
-    tb::WindowOptions options;
-    options.offscreen = true;
-    options.hidden = true;
-    std::string error;
-    auto window = tb::Window::Open(options, error);
-    if (!window) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    auto window = tb::bench::OpenOffscreenWindow(state);
+    if (!window) return;
     const std::filesystem::path folder = std::filesystem::temp_directory_path() /
                                          ("tb-bench-videos-" + std::to_string(std::random_device{}()));
     {

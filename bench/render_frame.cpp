@@ -9,6 +9,7 @@
 
 #include <chrono>
 
+#include "bench/OffscreenWindow.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
@@ -86,16 +87,8 @@ void DrawPage(tb::InterfaceBatch& ui, const std::shared_ptr<tb::Texture>& panel)
 }  // namespace
 
 static void BM_RenderFrame(benchmark::State& state) {
-    tb::Log::SetQuiet(true);
-    tb::WindowOptions options;
-    options.offscreen = true;
-    options.hidden = true;
-    std::string error;
-    auto window = tb::Window::Open(options, error);
-    if (!window) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    auto window = tb::bench::OpenOffscreenWindow(state);
+    if (!window) return;
     {
         tb::Engine engine(TB_ASSETS_DIR);
         window->DrawableSize(engine.screen.width, engine.screen.height);
