@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "flow/MessagePauseGame.h"
 #include "flow/MessageSaveMe.h"
@@ -12,7 +13,9 @@
 #include "platform/core/Json.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "run/CreatePoolTerrains.h"
+#include "social/RankingList.h"
 #include "tests/dialogs/ShippedResources.h"
 #include "tests/mainpage/MainPageFixture.h"
 
@@ -21,6 +24,23 @@ namespace tb::testing {
 class DialogsTest : public MainPageTest {
 protected:
     static constexpr float kStep = 0.02f;  // one physics step a frame
+
+    // The rows a filled list panel (a leaderboard) shows: "index name score", in screen order.
+    static std::vector<std::string> Rows(const GameObject* panel) {
+        std::vector<std::string> out;
+        GameObject* content = panel ? FindDescendant(const_cast<GameObject*>(panel), "Content") : nullptr;
+        if (!content) return out;
+        for (GameObject* row : content->children()) {
+            if (!row->activeSelf()) continue;
+            auto text = [&](const char* name) {
+                GameObject* child = row->Find(name);
+                const Text* t = child ? child->GetComponent<Text>() : nullptr;
+                return t ? t->text : std::string("?");
+            };
+            out.push_back(text("Index") + " " + text("Name") + " " + text("Score"));
+        }
+        return out;
+    }
 
     // withTrack: the chunk pool as the loading screen builds it, so the run scrolls and scores.
     void LoadWithDialogs(bool withTrack = false) {

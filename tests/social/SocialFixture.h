@@ -126,22 +126,6 @@ protected:
         }
         return done();
     }
-    // The rows a filled list panel shows: "index name score", in screen order.
-    static std::vector<std::string> Rows(const GameObject* panel) {
-        std::vector<std::string> out;
-        GameObject* content = panel ? FindDescendant(const_cast<GameObject*>(panel), "Content") : nullptr;
-        if (!content) return out;
-        for (GameObject* row : content->children()) {
-            if (!row->activeSelf()) continue;
-            auto text = [&](const char* name) {
-                GameObject* child = row->Find(name);
-                const Text* t = child ? child->GetComponent<Text>() : nullptr;
-                return t ? t->text : std::string("?");
-            };
-            out.push_back(text("Index") + " " + text("Name") + " " + text("Score"));
-        }
-        return out;
-    }
     bool Has(const GameObject* panel, const std::string& row) const {
         for (const std::string& r : Rows(panel))
             if (r == row) return true;

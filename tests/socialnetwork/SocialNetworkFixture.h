@@ -38,23 +38,6 @@ protected:
         ASSERT_NE(board, nullptr);
     }
 
-    // The rows of a list panel as "index name score", in screen order.
-    static std::vector<std::string> Rows(GameObject* panel) {
-        std::vector<std::string> out;
-        GameObject* content = panel ? FindDescendant(panel, "Content") : nullptr;
-        if (!content) return out;
-        for (GameObject* row : content->children()) {
-            if (!row->activeSelf()) continue;
-            auto text = [&](const char* name) {
-                GameObject* child = row->Find(name);
-                const Text* t = child ? child->GetComponent<Text>() : nullptr;
-                return t ? t->text : std::string("?");
-            };
-            out.push_back(text("Index") + " " + text("Name") + " " + text("Score"));
-        }
-        return out;
-    }
-
     FacebookController* social = nullptr;
     PageAchievement* board = nullptr;
 };

@@ -239,9 +239,11 @@ TEST_F(GameOnServiceTest, TwoFriendsSeeEachOtherOnTheFriendsTab) {
     Modules::totalScore = 1200;
     LogInAs("Tess");
     EXPECT_NE(Modules::fbID, bobId);
+    // Bob's picture is still in the model until Tess's profile answer comes in, which on a busy
+    // machine is a few frames after her name.
+    const std::string tessAvatar = service.base() + "/" + Modules::fbID + "/picture?g&width=128&height=128";
+    ASSERT_TRUE(Until([&] { return Modules::fbLinkAvatar == tessAvatar; })) << Modules::fbLinkAvatar;
     ASSERT_TRUE(Until([&] { return Modules::fbMyAvatar.hasPicture(); })) << "the drawn avatar arrives";
-    EXPECT_EQ(Modules::fbLinkAvatar,
-              service.base() + "/" + Modules::fbID + "/picture?g&width=128&height=128");
     const int coins = Modules::totalCoin;
     Modules::coinMaxInvite = 5000;
     invite->StartShowMessage();
