@@ -28,7 +28,13 @@ protected:
     static constexpr int kOpponentLive = 2001;
 
     static void SetUpTestSuite() { OpenOffscreenWindow(window); }
-    static void TearDownTestSuite() { window.reset(); }
+    // The engine's room layer and the room manager unsubscribe from the service as the engine goes,
+    // after this fixture's own destructor: so each test's service stays installed until the next
+    // test installs its own, and the last one goes with the suite.
+    static void TearDownTestSuite() {
+        window.reset();
+        RoomService::Install(nullptr);
+    }
 
     RaceViewTest() {
         auto service = std::make_unique<ManualRoomService>();
@@ -39,7 +45,6 @@ protected:
         renderer = engine.AddSystem(std::make_unique<RenderSystem>(engine));
         InterfaceRenderer::Install(engine, *renderer);
     }
-    ~RaceViewTest() override { RoomService::Install(nullptr); }
 
     void SetUp() override {
         Load();
