@@ -5,28 +5,18 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <thread>
 
+#include "server/DataDir.h"
 #include "server/social/SocialServer.h"
 
 using namespace tb::social;
 
 namespace {
 
-std::string DefaultDatabase() {
-    std::string dir;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-        dir = std::string(xdg) + "/trundlebolt";
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
-        dir = std::string(home) + "/.local/share/trundlebolt";
-    } else {
-        dir = ".trundlebolt";
-    }
-    return "sqlite:" + dir + "/social.db";
-}
+std::string DefaultDatabase() { return "sqlite:" + tb::server::DefaultDataDir() + "/social.db"; }
 
 }  // namespace
 

@@ -49,13 +49,6 @@ const char* ServerUsage() {
            "SIGTERM or SIGINT stops the server after the requests under way are answered.\n";
 }
 
-std::string DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/trundlebolt";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::string(home) + "/.local/share/trundlebolt";
-    return ".trundlebolt";
-}
-
 int WorkerThreads(const ServerOptions& o) {
     if (o.threads > 0) return o.threads;
     int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "server/DataDir.h"
 #include "server/scores/Validation.h"
 
 namespace tb::scores {
@@ -35,8 +36,7 @@ struct ServerOptions {
 };
 
 const char* ServerUsage();
-// The data folder the game also uses: $XDG_DATA_HOME/trundlebolt, else ~/.local/share/trundlebolt.
-std::string DefaultDataDir();
+using server::DefaultDataDir;
 // nullopt with `error` naming the option and what was wrong.
 std::optional<ServerOptions> ParseServerOptions(int argc, const char* const* argv, std::string& error);
 // The worker threads to run for these options.
