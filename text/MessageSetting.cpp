@@ -27,6 +27,15 @@ void Caption(const Handle<Text>& text, const TextList& strings) {
 
 const TextList& OnOff(int value) { return value == 1 ? AllLanguages::menuOn : AllLanguages::menuOff; }
 
+// An on/off value sits on its button: the button is green while the setting is on and grey while
+// it is off, as the sky effects' fixed button is, so "Off" never reads as a lit button.
+void ShowOnOff(const Handle<Text>& text, int value) {
+    Caption(text, OnOff(value));
+    GameObject* button = text ? text->gameObject()->parent() : nullptr;
+    Image* image = button ? button->GetComponent<Image>() : nullptr;
+    if (image) image->sprite.texture = value == 1 ? "buttonGreen" : "buttonGrey";
+}
+
 const TextList& EffectsLevel(int value) {
     if (value == 2) return AllLanguages::menuLow;
     if (value == 1) return AllLanguages::menuMedium;
@@ -93,13 +102,13 @@ void MessageSetting::ShowValues() {
     // The code is Latin in every language: the label keeps its own font, whose Latin letters sit
     // where the button expects them (the Arabic font's fallback letters do not).
     if (valueLanguage) valueLanguage->text = AllLanguages::listLangShort[Language()];
-    Caption(valueVolumeBG, OnOff(Modules::volumeBackground));
-    Caption(valueVolumeAT, OnOff(Modules::volumeAction));
+    ShowOnOff(valueVolumeBG, Modules::volumeBackground);
+    ShowOnOff(valueVolumeAT, Modules::volumeAction);
     Caption(valueReducedEffect, EffectsLevel(Modules::reducedEffect));
     Caption(valueSkyEffect, OnOff(Modules::skyEffect));
     Caption(valueCountryEnemy,
             Modules::countryEnemy == 1 ? AllLanguages::menuCountry : AllLanguages::menuFriend);
-    Caption(valueCurvedWorld, OnOff(Modules::curvedWorld));
+    ShowOnOff(valueCurvedWorld, Modules::curvedWorld);
 }
 
 void MessageSetting::SaveAndClick() {
@@ -121,7 +130,7 @@ void MessageSetting::ButtonLanguageClick() {
 
 void MessageSetting::ButtonVolumeBGClick() {
     Modules::volumeBackground = Modules::volumeBackground == 1 ? 0 : 1;
-    Caption(valueVolumeBG, OnOff(Modules::volumeBackground));
+    ShowOnOff(valueVolumeBG, Modules::volumeBackground);
     SaveAndClick();
     // Starting the music again is what applies the new volume to it.
     if (GameObject* camera = engine().FindWithTag("MainCamera"))
@@ -130,7 +139,7 @@ void MessageSetting::ButtonVolumeBGClick() {
 
 void MessageSetting::ButtonVolumeATClick() {
     Modules::volumeAction = Modules::volumeAction == 1 ? 0 : 1;
-    Caption(valueVolumeAT, OnOff(Modules::volumeAction));
+    ShowOnOff(valueVolumeAT, Modules::volumeAction);
     SaveAndClick();
 }
 
@@ -157,7 +166,7 @@ void MessageSetting::ButtonCountryEnemy() {
 
 void MessageSetting::ButtonCurvedWorld() {
     Modules::curvedWorld = Modules::curvedWorld == 1 ? 0 : 1;
-    Caption(valueCurvedWorld, OnOff(Modules::curvedWorld));
+    ShowOnOff(valueCurvedWorld, Modules::curvedWorld);
     if (GameObject* bend = curvedWorld.Get()) bend->SetActive(Modules::curvedWorld == 1);
     SaveAndClick();
 }

@@ -126,6 +126,12 @@ TEST_F(SettingTest, EachPressChangesShowsAndSavesItsSettingAndClicksUnlessSilenc
         if (row.setting == curved) {
             EXPECT_EQ(dialog->curvedWorld->activeSelf(), row.value == 1);
         }
+        if (row.setting == music || row.setting == sounds || row.setting == curved) {
+            const Image* button = (dialog->*row.shown)->gameObject()->parent()->GetComponent<Image>();
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->sprite.texture, row.value == 1 ? "buttonGreen" : "buttonGrey")
+                << "an Off never shows on a lit button";
+        }
     }
 
     // The slider: 0.6 stores 60 and brings the thresholds 2 under their origin; 0, 10 over it.
