@@ -162,7 +162,7 @@ bool ReadEvent(Reader& r, Record kind, ReplayEvent& e) {
             return true;
         }
         case Record::key:
-            if (!r.Var(v, static_cast<uint64_t>(Key::z)) || !r.U8(b)) return false;
+            if (!r.Var(v, static_cast<uint64_t>(kLastKey)) || !r.U8(b)) return false;
             if (v == 0 || b > 1) return r.Fail("a bad key event");
             e.kind = ReplayEvent::Kind::key;
             e.key = static_cast<Key>(v);

@@ -61,6 +61,8 @@ void ScriptPlayer::Run(const ScriptCommand& cmd, double now) {
         drags_.push_back({nextFinger_++, from, from + d, now, kSwipeSeconds});
     } else if (cmd.verb == "key") {
         Key k = KeyFromName(cmd.args[0]);
+        // As on the desktop: Backspace deletes only while a text field is typed into.
+        if (k == Key::backspace && !engine_.input().textEntry()) k = Key::back;
         engine_.input().QueueKey(k, true);
         engine_.input().QueueKey(k, false);
     } else if (cmd.verb == "click") {

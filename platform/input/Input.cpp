@@ -20,18 +20,19 @@ Key KeyFromName(std::string_view name) {
     if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') {
         return static_cast<Key>(static_cast<int>(Key::a) + (name[0] - 'a'));
     }
+    if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') {
+        return static_cast<Key>(static_cast<int>(Key::digit0) + (name[0] - '0'));
+    }
+    if (name == "backspace") return Key::backspace;
     return Key::none;
 }
 
 std::string_view KeyName(Key key) {
-    static const std::array<std::string, 26> letters = [] {
-        std::array<std::string, 26> out;
-        for (int i = 0; i < 26; ++i) out[static_cast<size_t>(i)] = std::string(1, static_cast<char>('a' + i));
-        return out;
-    }();
+    static constexpr std::string_view kCharacters = "abcdefghijklmnopqrstuvwxyz0123456789";
+    if (key == Key::backspace) return "backspace";
     auto i = static_cast<size_t>(key);
     if (i < kNamedKeys.size()) return kNamedKeys[i];
-    return letters[i - static_cast<size_t>(Key::a)];
+    return kCharacters.substr(i - static_cast<size_t>(Key::a), 1);
 }
 
 InputAction ActionForKey(Key key) {

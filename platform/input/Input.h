@@ -21,7 +21,8 @@ struct Touch {
     TouchPhase phase = TouchPhase::began;
 };
 
-// Keys by name: "back", "left", "right", "up", "down", "space", "enter", or a letter "a".."z".
+// Keys by name: "back", "left", "right", "up", "down", "space", "enter", a letter "a".."z", a digit
+// "0".."9", or "backspace". New keys go at the end: replay files store a key by its number.
 enum class Key {
     none,
     back,
@@ -57,7 +58,20 @@ enum class Key {
     x,
     y,
     z,
+    digit0,
+    digit1,
+    digit2,
+    digit3,
+    digit4,
+    digit5,
+    digit6,
+    digit7,
+    digit8,
+    digit9,
+    // Only while a text field is being typed into; elsewhere the desktop's Backspace is `back`.
+    backspace,
 };
+constexpr Key kLastKey = Key::backspace;
 Key KeyFromName(std::string_view name);
 std::string_view KeyName(Key key);
 
@@ -84,6 +98,9 @@ public:
     void SetObserver(InputObserver* observer) { observer_ = observer; }
     // A replay plays its own events only: while live input is shut, the backends' are dropped.
     void ShutLiveInput(bool shut) { liveShut_ = shut; }
+    // While a text field has the focus, the window's Backspace deletes instead of going back.
+    void SetTextEntry(bool on) { textEntry_ = on; }
+    bool textEntry() const { return textEntry_; }
     void QueueReplayedTouch(int fingerId, TouchPhase phase, Vec2 position);
     void QueueReplayedKey(Key key, bool down);
     // The engine, once a frame: ended touches go, queued events become this frame's picture.
@@ -108,6 +125,7 @@ private:
     };
     InputObserver* observer_ = nullptr;
     bool liveShut_ = false;
+    bool textEntry_ = false;
     std::vector<TouchEvent> touchEvents_;
     std::vector<KeyEvent> keyEvents_;
     std::vector<Touch> touches_;

@@ -23,7 +23,10 @@ Component* HandlerAbove(GameObject* hit, bool drag) {
 }  // namespace
 
 InputField* EventSystem::focused() const { return focused_.Get(); }
-void EventSystem::SetFocused(InputField* field) { focused_ = field; }
+void EventSystem::SetFocused(InputField* field) {
+    focused_ = field;
+    engine().input().SetTextEntry(field != nullptr);
+}
 
 bool EventSystem::backKeyDown() const { return engine().input().GetKeyDown(Key::back); }
 

@@ -72,9 +72,10 @@ void InputField::OnPointerClick(PointerEventData&) { Focus(); }
 void InputField::Update() {
     if (!focused_) return;
     const InputState& in = engine().input();
-    for (int k = static_cast<int>(Key::a); k <= static_cast<int>(Key::z); ++k) {
+    for (int k = static_cast<int>(Key::a); k <= static_cast<int>(Key::digit9); ++k) {
         if (in.GetKeyDown(static_cast<Key>(k))) Type(KeyName(static_cast<Key>(k)));
     }
+    if (in.GetKeyDown(Key::backspace)) Backspace();
     if (in.GetKeyDown(Key::space)) Type(" ");
     if (in.GetKeyDown(Key::enter)) EndEdit();
 }

@@ -11,7 +11,7 @@ WindowInput::WindowInput(Engine& engine, Window& window) : engine_(engine), wind
     UpdateScreenSize();
 }
 
-Key WindowInput::KeyForSdl(int32_t keycode) {
+Key WindowInput::KeyForSdl(int32_t keycode, bool textEntry) {
     switch (keycode) {
         case SDLK_LEFT:
             return Key::left;
@@ -27,14 +27,20 @@ Key WindowInput::KeyForSdl(int32_t keycode) {
         case SDLK_KP_ENTER:
             return Key::enter;
         case SDLK_ESCAPE:
-        case SDLK_BACKSPACE:
         case SDLK_AC_BACK:
             return Key::back;
+        case SDLK_BACKSPACE:
+            return textEntry ? Key::backspace : Key::back;
         default:
             break;
     }
     if (keycode >= SDLK_a && keycode <= SDLK_z)
         return static_cast<Key>(static_cast<int>(Key::a) + (keycode - SDLK_a));
+    if (keycode >= SDLK_0 && keycode <= SDLK_9)
+        return static_cast<Key>(static_cast<int>(Key::digit0) + (keycode - SDLK_0));
+    if (keycode >= SDLK_KP_1 && keycode <= SDLK_KP_9)
+        return static_cast<Key>(static_cast<int>(Key::digit1) + (keycode - SDLK_KP_1));
+    if (keycode == SDLK_KP_0) return Key::digit0;
     return Key::none;
 }
 
@@ -82,7 +88,7 @@ void WindowInput::Handle(const SDL_Event& e) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (e.key.repeat) break;  // a held key is one press
-            in.QueueKey(KeyForSdl(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+            in.QueueKey(KeyForSdl(e.key.keysym.sym, in.textEntry()), e.type == SDL_KEYDOWN);
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;

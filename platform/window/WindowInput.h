@@ -29,7 +29,8 @@ public:
     bool quitRequested() const { return quit_; }
 
     // The game key of an SDL key code, or Key::none.
-    static Key KeyForSdl(int32_t keycode);
+    // `textEntry`: a text field has the focus, so Backspace deletes instead of going back.
+    static Key KeyForSdl(int32_t keycode, bool textEntry);
     // The id the mouse's touch uses; SDL fingers get ids from 1 up.
     static constexpr int kMouseFinger = 0;
 

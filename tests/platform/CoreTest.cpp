@@ -126,6 +126,12 @@ TEST(InputTest, KeysMapToActionsAndAQuickPressLastsOneFrame) {
     EXPECT_EQ(ActionForKey(KeyFromName("space")), InputAction::useHoverboard);
     EXPECT_EQ(KeyFromName("F1"), Key::none);
     EXPECT_EQ(KeyName(Key::z), "z");
+    // Digits and Backspace came after the letters; every key's name reads back as that key.
+    for (int k = static_cast<int>(Key::back); k <= static_cast<int>(kLastKey); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(KeyFromName(KeyName(static_cast<Key>(k))), static_cast<Key>(k));
+    }
+    EXPECT_EQ(KeyName(Key::digit7), "7");
 }
 
 }  // namespace

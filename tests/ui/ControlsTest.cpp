@@ -1,11 +1,13 @@
 // Sliders, toggles and input fields: the player's changes call out, changes from code do not.
 
+#include <SDL2/SDL_keycode.h>
 #include <gtest/gtest.h>
 
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
+#include "platform/window/WindowInput.h"
 #include "tests/ui/UIFixture.h"
 
 namespace tb::testing {
@@ -102,6 +104,28 @@ TEST_F(UITest, InputFieldLimitsCharactersNotBytes) {
     Tap({10, 10});  // a press elsewhere ends the edit
     EXPECT_FALSE(field->isFocused());
     EXPECT_EQ(Probe().calls, (std::vector<std::string>{"日本", "日本a", "日本az", "日本a", "end"}));
+}
+
+// Friend codes carry digits, and a typo must be mendable: the keyboard types digits, and Backspace
+// deletes while the field has the focus but is the back key everywhere else.
+TEST_F(UITest, DigitsTypeAndBackspaceDeletesOnlyWhileAFieldIsFocused) {
+    LoadScene(kSettings);
+    auto* field = Get<InputField>("Canvas/Room");
+    field->SetText("");
+    EXPECT_EQ(WindowInput::KeyForSdl(SDLK_BACKSPACE, engine.input().textEntry()), Key::back);
+    Tap({240, 200});
+    ASSERT_TRUE(field->isFocused());
+    ASSERT_TRUE(engine.input().textEntry());
+    for (int32_t sdl : {SDLK_7, SDLK_KP_3, SDLK_BACKSPACE, SDLK_q}) {
+        const Key key = WindowInput::KeyForSdl(sdl, engine.input().textEntry());
+        engine.input().QueueKey(key, true);
+        engine.input().QueueKey(key, false);
+        Frames(1);
+    }
+    EXPECT_EQ(field->text, "7q");
+    Tap({10, 10});
+    EXPECT_FALSE(engine.input().textEntry());
+    EXPECT_EQ(WindowInput::KeyForSdl(SDLK_BACKSPACE, engine.input().textEntry()), Key::back);
 }
 
 }  // namespace
