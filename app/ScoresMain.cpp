@@ -1,15 +1,9 @@
 // trundlebolt-scores: the score server, or one admin command on its database.
 
-#include <pthread.h>
-#include <signal.h>
-
-#include <atomic>
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <iostream>
-#include <thread>
 
+#include "server/ServeMain.h"
 #include "server/scores/HttpServer.h"
 #include "server/scores/Options.h"
 #include "server/scores/Store.h"
@@ -62,24 +56,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (o.db.empty()) o.db = "sqlite:" + DefaultDataDir() + "/scores.db";
-    if (o.db.rfind("sqlite:", 0) == 0) {
-        std::filesystem::path parent = std::filesystem::path(o.db.substr(7)).parent_path();
-        std::error_code ec;
-        if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-        if (ec) {
-            std::cerr << "trundlebolt-scores: cannot create the folder " << parent << ": " << ec.message()
-                      << '\n';
-            return 1;
-        }
-    }
-
-    // The signals go to one thread that waits for them; every thread started later inherits the
-    // mask, so no worker is interrupted.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGTERM);
-    sigaddset(&stopSignals, SIGINT);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    if (!tb::server::MakeSqliteFolder(o.db, "trundlebolt-scores")) return 1;
+    tb::server::StopSignals stopSignals;
 
     Log log(o.logFile);
     std::unique_ptr<Store> store;
@@ -93,23 +71,9 @@ int main(int argc, char** argv) {
 
     ScoreServer server(o, *store, log);
     if (!server.Bind()) return 1;
-    std::atomic<bool> finished{false};
-    std::thread waiter([&] {
-        int signal = 0;
-        sigwait(&stopSignals, &signal);
-        if (finished) return;
-        log.Line(std::string("stopping on ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") +
-                 " once the requests under way are answered");
-        // A signal that came before the server was listening is acted on once it is.
-        while (!finished) {
-            server.Stop();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+    stopSignals.Serve(server, [&](const char* signal) {
+        log.Line(std::string("stopping on ") + signal + " once the requests under way are answered");
     });
-    server.Run();
-    finished = true;
-    pthread_kill(waiter.native_handle(), SIGTERM);
-    waiter.join();
     store.reset();
     log.Line("stopped");
     return 0;

@@ -1,15 +1,9 @@
 // trundlebolt-social: the game's social service.
 
-#include <pthread.h>
-#include <signal.h>
-
-#include <atomic>
-#include <chrono>
-#include <filesystem>
 #include <iostream>
-#include <thread>
 
 #include "server/DataDir.h"
+#include "server/ServeMain.h"
 #include "server/social/SocialServer.h"
 
 using namespace tb::social;
@@ -36,20 +30,8 @@ int main(int argc, char** argv) {
         std::cerr << "trundlebolt-social: --db must be sqlite:PATH, not '" << o.db << "'\n";
         return 2;
     }
-    std::filesystem::path parent = std::filesystem::path(o.db.substr(7)).parent_path();
-    std::error_code ec;
-    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    if (ec) {
-        std::cerr << "trundlebolt-social: cannot create the folder " << parent << ": " << ec.message()
-                  << '\n';
-        return 1;
-    }
-
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGTERM);
-    sigaddset(&stopSignals, SIGINT);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    if (!tb::server::MakeSqliteFolder(o.db, "trundlebolt-social")) return 1;
+    tb::server::StopSignals stopSignals;
 
     std::unique_ptr<SocialStore> store;
     try {
@@ -60,18 +42,6 @@ int main(int argc, char** argv) {
     }
     SocialServer server(o, *store);
     if (!server.Bind()) return 1;
-    std::atomic<bool> finished{false};
-    std::thread waiter([&] {
-        int signal = 0;
-        sigwait(&stopSignals, &signal);
-        while (!finished) {
-            server.Stop();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    });
-    server.Run();
-    finished = true;
-    pthread_kill(waiter.native_handle(), SIGTERM);
-    waiter.join();
+    stopSignals.Serve(server, [](const char*) {});
     return 0;
 }
