@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "state/PoolBuilder.h"
 
 namespace tb {
 
@@ -96,6 +97,7 @@ Replay ReplayStart(const Engine& engine, const PreferenceStore& prefs, const std
     r.seed = seed;
     r.screenWidth = engine.screen.width;
     r.screenHeight = engine.screen.height;
+    r.piecesPerStep = PoolBuilder::piecesPerStep;
     for (auto& [key, value] : prefs.Entries()) r.savedData.emplace_back(key, value);
     return r;
 }

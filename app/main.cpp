@@ -191,6 +191,12 @@ int main(int argc, char** argv) {
                                                  ? InstallRecording(options, engine, runtime.renderer())
                                                  : nullptr;
 
+    // The window builds the track pools in the loading screen's first step, headless sessions one
+    // piece a step (their kept dumps count on it), and a replay at the pace it was recorded with.
+    if (replay)
+        tb::PoolBuilder::piecesPerStep = replay->piecesPerStep;
+    else if (!options.headless)
+        tb::PoolBuilder::piecesPerStep = tb::PoolBuilder::kAllPieces;
     tb::ReplayRecorder* recorder = nullptr;
     tb::ReplayPlayer* replayer = nullptr;
     if (!replay) {

@@ -1,5 +1,6 @@
 #include "run/CreatePoolTerrains.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "platform/core/Json.h"
@@ -72,7 +73,7 @@ float CreatePoolTerrains::GetPercent() const {
 void CreatePoolTerrains::FixedUpdate() {
     if (!mesStart || runTime >= totalObject) return;
     if (frameBudgetSeconds <= 0) {
-        BuildOne();
+        for (int built = 0; built < std::max(piecesPerStep, 1) && runTime < totalObject; ++built) BuildOne();
         return;
     }
     using Clock = std::chrono::steady_clock;

@@ -192,6 +192,7 @@ std::string EncodeReplay(const Replay& replay) {
     w.Var(static_cast<uint64_t>(std::max(replay.screenHeight, 0)));
     w.Var(static_cast<uint64_t>(std::max<int64_t>(replay.watchFrom, 0)));
     w.Var(static_cast<uint64_t>(std::max<int64_t>(replay.runScore, 0)));
+    w.Var(static_cast<uint64_t>(std::max(replay.piecesPerStep, 1)));
     w.Var(replay.savedData.size());
     for (const auto& [key, value] : replay.savedData) {
         w.Text(key);
@@ -265,7 +266,7 @@ std::optional<Replay> DecodeReplay(const std::string& bytes, const std::string& 
     r.Fixed(skip, 4);
     r.Fixed(skip, 4);
     r.Fixed(version, 4);
-    if (version != kReplayFormatVersion && version != 1)
+    if (version < 1 || version > kReplayFormatVersion)
         return refuse("format version " + std::to_string(version) + ", this game reads version " +
                       std::to_string(kReplayFormatVersion));
     uint64_t crc = 0;
@@ -294,6 +295,12 @@ std::optional<Replay> DecodeReplay(const std::string& bytes, const std::string& 
             return refuse(r.error());
         out.watchFrom = static_cast<int64_t>(from);
         out.runScore = static_cast<int64_t>(score);
+    }
+    if (version >= 3) {
+        uint64_t pieces = 0;
+        if (!r.Var(pieces, static_cast<uint64_t>(INT32_MAX))) return refuse(r.error());
+        if (pieces == 0) return refuse("a loading pace of no pieces a step");
+        out.piecesPerStep = static_cast<int>(pieces);
     }
     if (!r.Var(count, kMaxEntries)) return refuse(r.error());
     for (uint64_t i = 0; i < count; ++i) {

@@ -21,8 +21,9 @@ namespace tb {
 
 class Engine;
 
-// Version 2 added the watched run (watchFrom, runScore); version 1 files still play.
-inline constexpr uint32_t kReplayFormatVersion = 2;
+// Version 2 added the watched run (watchFrom, runScore), version 3 the loading pace
+// (piecesPerStep); older files still play.
+inline constexpr uint32_t kReplayFormatVersion = 3;
 // A checkpoint every second of frames at 60 frames a second.
 inline constexpr int64_t kReplayCheckpointFrames = 60;
 
@@ -66,6 +67,9 @@ struct Replay {
     // shown. 0 shows the whole session.
     int64_t watchFrom = 0;
     int64_t runScore = 0;  // the watched run's score, by which the best run's replay is kept
+    // How many pieces of its pools the loading screen built a physics step: the window builds them
+    // all at once, a headless session one a step, and the frames after differ with it.
+    int piecesPerStep = 1;
     bool operator==(const Replay&) const = default;
 };
 

@@ -1,13 +1,59 @@
 #include "platform/render/GpuCache.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <mutex>
 
 #include "platform/core/Log.h"
 #include "platform/render/DrawList.h"
 
 namespace tb {
+namespace {
+
+std::mutex g_cachesMutex;
+std::vector<GpuCache*>& LiveCaches() {
+    static std::vector<GpuCache*> caches;
+    return caches;
+}
+
+}  // namespace
+
+GpuCache::GpuCache() {
+    const std::lock_guard<std::mutex> lock(g_cachesMutex);
+    LiveCaches().push_back(this);
+}
+
+void GpuCache::Retire(uint64_t textureUid) {
+    const std::lock_guard<std::mutex> lock(g_cachesMutex);
+    for (GpuCache* cache : LiveCaches()) cache->retired_.push_back(textureUid);
+}
+
+void GpuCache::SetFrame(int64_t frame) {
+    frame_ = frame;
+    std::vector<uint64_t> retired;
+    {
+        const std::lock_guard<std::mutex> lock(g_cachesMutex);
+        retired.swap(retired_);
+    }
+    for (uint64_t uid : retired) {
+        if (auto t = targets_.find(uid); t != targets_.end()) {
+            glDeleteFramebuffers(1, &t->second.fbo);
+            glDeleteRenderbuffers(1, &t->second.depth);
+            targets_.erase(t);
+        }
+        if (auto t = textures_.find(uid); t != textures_.end()) {
+            glDeleteTextures(1, &t->second.id);
+            textures_.erase(t);
+        }
+    }
+}
 
 GpuCache::~GpuCache() {
+    {
+        const std::lock_guard<std::mutex> lock(g_cachesMutex);
+        auto& caches = LiveCaches();
+        caches.erase(std::remove(caches.begin(), caches.end(), this), caches.end());
+    }
     for (auto& [id, m] : meshes_) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
@@ -80,6 +126,7 @@ GLuint GpuCache::Texture(const tb::Texture& texture) {
     TextureEntry& t = it->second;
     t.lastUsed = frame_;
     if (fresh) glGenTextures(1, &t.id);
+    texture.onGpu_.value = true;
     glBindTexture(GL_TEXTURE_2D, t.id);
     // Render targets are filled by the GPU: never overwrite them with the CPU copy.
     bool upload = fresh || (!texture.isRenderTarget() && t.version != texture.version());

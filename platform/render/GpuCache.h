@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/render/Mesh.h"
 #include "platform/render/Texture.h"
@@ -15,7 +16,7 @@ namespace tb {
 
 class GpuCache {
 public:
-    GpuCache() = default;
+    GpuCache();
     ~GpuCache();
     GpuCache(const GpuCache&) = delete;
     GpuCache& operator=(const GpuCache&) = delete;
@@ -38,7 +39,12 @@ public:
 
     // Frees what has not been used for `maxAgeFrames` frames.
     void Sweep(int64_t frame, int64_t maxAgeFrames);
-    void SetFrame(int64_t frame) { frame_ = frame; }
+    // Starts a frame: also frees the copies of pictures destroyed since the last one.
+    void SetFrame(int64_t frame);
+    // A picture is gone: every cache frees its copy at its next frame. A text that changes every
+    // frame (the running score) makes a new picture each time, and copies kept until they had gone
+    // unused for a while took tens of megabytes.
+    static void Retire(uint64_t textureUid);
     size_t meshCount() const { return meshes_.size(); }
     size_t textureCount() const { return textures_.size(); }
 
@@ -57,6 +63,7 @@ private:
     std::unordered_map<uint64_t, MeshBuffers> meshes_;
     std::unordered_map<uint64_t, TextureEntry> textures_;
     std::unordered_map<uint64_t, TargetEntry> targets_;
+    std::vector<uint64_t> retired_;  // under the caches' lock: pictures may die on any thread
     int64_t frame_ = 0;
 };
 

@@ -14,6 +14,14 @@ namespace tb {
 namespace {
 
 constexpr int64_t kKeepFrames = 300;
+// Pictures kept beyond those of the last frame: a text that changes every frame (the running
+// score) would otherwise keep five seconds of pictures, megabytes of them, for nothing.
+constexpr size_t kMaxKeptBytes = size_t{4} << 20;
+
+size_t PictureBytes(const RasterText& r) {
+    return r.texture ? static_cast<size_t>(r.texture->width()) * static_cast<size_t>(r.texture->height()) * 4
+                     : 0;
+}
 constexpr size_t kMaxWidths = 20000;
 
 std::string Key(const std::string& font, int size, std::string_view text) {
@@ -222,19 +230,38 @@ RasterText TextRasterizer::Rasterise(const std::string& font, int pixelSize, std
 const RasterText& TextRasterizer::Render(const std::string& font, int pixelSize, std::string_view text) {
     std::string key = Key(font, pixelSize, text);
     auto it = cache_.find(key);
-    if (it == cache_.end()) it = cache_.emplace(key, Entry{Rasterise(font, pixelSize, text), frame_}).first;
+    if (it == cache_.end()) {
+        it = cache_.emplace(key, Entry{Rasterise(font, pixelSize, text), frame_}).first;
+        cachedBytes_ += PictureBytes(it->second.raster);
+    }
     it->second.lastUsed = frame_;
     return it->second.raster;
 }
 
 void TextRasterizer::EndFrame() {
     ++frame_;
+    if (cachedBytes_ > kMaxKeptBytes) {
+        // The least recently asked for first, never one of this frame's.
+        std::vector<std::pair<int64_t, const std::string*>> old;
+        for (const auto& [key, entry] : cache_) {
+            if (entry.lastUsed < frame_ - 1) old.emplace_back(entry.lastUsed, &key);
+        }
+        std::sort(old.begin(), old.end());
+        for (const auto& [used, key] : old) {
+            if (cachedBytes_ <= kMaxKeptBytes / 2) break;
+            auto it = cache_.find(*key);
+            cachedBytes_ -= PictureBytes(it->second.raster);
+            cache_.erase(it);
+        }
+    }
     if (frame_ % 60 != 0) return;
     for (auto it = cache_.begin(); it != cache_.end();) {
-        if (frame_ - it->second.lastUsed > kKeepFrames)
+        if (frame_ - it->second.lastUsed > kKeepFrames) {
+            cachedBytes_ -= PictureBytes(it->second.raster);
             it = cache_.erase(it);
-        else
+        } else {
             ++it;
+        }
     }
 }
 

@@ -37,6 +37,8 @@ public:
     // Pictures not asked for since this many calls of EndFrame are dropped.
     void EndFrame();
     size_t cachedCount() const { return cache_.size(); }
+    // The pixels of the cached pictures; above a few megabytes the least recently used go first.
+    size_t cachedBytes() const { return cachedBytes_; }
 
 private:
     struct Piece;
@@ -50,6 +52,7 @@ private:
     std::unordered_map<std::string, Entry> cache_;
     std::unordered_map<std::string, int> widths_;
     int64_t frame_ = 0;
+    size_t cachedBytes_ = 0;
 };
 
 }  // namespace tb

@@ -9,6 +9,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
+#include "platform/render/GpuCache.h"
 
 namespace tb {
 namespace {
@@ -29,6 +30,10 @@ Texture::Texture(int width, int height)
     : width_(std::max(width, 0)),
       height_(std::max(height, 0)),
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0) {}
+
+Texture::~Texture() {
+    if (onGpu_.value) GpuCache::Retire(uid_.value());
+}
 
 std::shared_ptr<Texture> Texture::RenderTarget(int width, int height) {
     auto t = std::make_shared<Texture>(std::max(width, 1), std::max(height, 1));

@@ -24,6 +24,12 @@ enum class TextureWrap { clamp, repeat };
 class Texture {
 public:
     Texture(int width, int height);
+    Texture(const Texture&) = default;
+    Texture(Texture&&) = default;
+    Texture& operator=(const Texture&) = default;
+    Texture& operator=(Texture&&) = default;
+    // Tells the GPU caches that held a copy to free it.
+    ~Texture();
     static std::shared_ptr<Texture> RenderTarget(int width, int height);
     // Decodes PNG or JPEG bytes (a file, a downloaded picture); nullptr with `error` on failure.
     static std::shared_ptr<Texture> Decode(const uint8_t* data, size_t size, std::string& error);
@@ -70,6 +76,15 @@ private:
     bool readBackRequested_ = false;
     uint64_t readBackCount_ = 0;
     UniqueId uid_;
+    // Set by a GPU cache that uploaded it; a copy of the picture has its own uid and no GPU copy yet.
+    struct GpuCopyFlag {
+        bool value = false;
+        GpuCopyFlag() = default;
+        GpuCopyFlag(const GpuCopyFlag&) {}
+        GpuCopyFlag& operator=(const GpuCopyFlag&) { return *this; }
+    };
+    mutable GpuCopyFlag onGpu_;
+    friend class GpuCache;
 };
 
 using TextureRef = std::shared_ptr<Texture>;

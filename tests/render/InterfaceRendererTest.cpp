@@ -2,6 +2,7 @@
 // in several scripts, laid out by the real fonts.
 
 #include "platform/render/InterfaceRenderer.h"
+#include "platform/render/TextRasterizer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
@@ -68,6 +69,31 @@ TEST_F(InterfacePage, ImagesFillAndLabelsShowTheirColouredRuns) {
         }
         EXPECT_GT(lit, 150) << "the line at " << row << " shows";
     }
+}
+
+TEST_F(InterfacePage, ALabelThatChangesEveryFrameKeepsFewPictures) {
+    // The running score: a new number, so a new text picture, every frame.
+    LoadScene(
+        R"({ "objects": [
+      { "name": "Cam", "components": [ { "type": "Camera", "clearFlags": "solidColor", "backgroundColor": [0, 0, 0, 1] } ] },
+      { "name": "Canvas", "components": [ { "type": "Canvas" }, { "type": "RectTransform" } ], "children": [ )" +
+        Element("Score", 20, 600, 440, 120, R"({ "type": "Text", "fontSize": 90, "text": "0" })") +
+        R"( ] } ] })");
+    Text* score = Find("Canvas/Score")->GetComponent<Text>();
+    ASSERT_NE(score, nullptr);
+    for (int frame = 0; frame < 150; ++frame) {
+        score->text = std::to_string(1000000 + frame * 7);
+        Draw();
+    }
+    // 150 pictures of about 100 KB each were made: the cache keeps the last two megabytes of them,
+    // and the GPU no copies of the rest.
+    EXPECT_LE(TextRasterizer::Instance().cachedBytes(), size_t{4} << 20);
+    EXPECT_LT(renderer->cache().textureCount(), 40u) << "GPU copies of pictures that are gone";
+    int lit = 0;
+    for (int y = 600; y < 720; ++y) {
+        for (int x = 20; x < 460; ++x) lit += At(x, y).r > 128 ? 1 : 0;
+    }
+    EXPECT_GT(lit, 1000) << "the last number still shows";
 }
 
 }  // namespace

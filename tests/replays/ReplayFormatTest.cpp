@@ -62,6 +62,7 @@ Replay Sample() {
     r.frames = 400100;
     r.watchFrom = 399000;
     r.runScore = 1234567;
+    r.piecesPerStep = 1 << 20;
     return r;
 }
 
@@ -101,10 +102,11 @@ TEST(ReplayFormatTest, AnotherVersionOrOtherDataIsRefusedByName) {
 
     // A newer format says so rather than look damaged.
     std::string bytes = EncodeReplay(r);
-    bytes[8] = 3;
+    bytes[8] = static_cast<char>(kReplayFormatVersion + 1);
     std::string error;
     EXPECT_FALSE(DecodeReplay(bytes, "new.replay", error));
-    EXPECT_NE(error.find("format version 3"), std::string::npos) << error;
+    EXPECT_NE(error.find("format version " + std::to_string(kReplayFormatVersion + 1)), std::string::npos)
+        << error;
 }
 
 TEST(ReplayFormatTest, AFileOfTheFirstVersionStillPlaysWholeAsASession) {
@@ -112,13 +114,29 @@ TEST(ReplayFormatTest, AFileOfTheFirstVersionStillPlaysWholeAsASession) {
     Replay r = Sample();
     r.watchFrom = 0;
     r.runScore = 0;
+    r.piecesPerStep = 1;
     std::string bytes = EncodeReplay(r);
     const size_t screenEnd = 8 + 4 + 1 + r.gameVersion.size() + 1 + r.assetDigest.size() + 4 + 2 + 2;
-    ASSERT_EQ(bytes.substr(screenEnd, 2), std::string(2, '\0'));
-    bytes.erase(screenEnd, 2);
+    ASSERT_EQ(bytes.substr(screenEnd, 3), std::string("\0\0\1", 3));
+    bytes.erase(screenEnd, 3);
     bytes[8] = 1;
     std::string error;
     const auto back = DecodeReplay(WithChecksum(bytes.substr(0, bytes.size() - 4)), "old.replay", error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(*back, r);
+}
+
+TEST(ReplayFormatTest, AFileOfTheSecondVersionPlaysAtOnePieceAStep) {
+    // Version 2 had no loading pace: every session then built its pools one piece a step.
+    Replay r = Sample();
+    r.piecesPerStep = 1;
+    std::string bytes = EncodeReplay(r);
+    const size_t paceAt = 8 + 4 + 1 + r.gameVersion.size() + 1 + r.assetDigest.size() + 4 + 2 + 2 + 3 + 3;
+    ASSERT_EQ(bytes[paceAt], '\1');
+    bytes.erase(paceAt, 1);
+    bytes[8] = 2;
+    std::string error;
+    const auto back = DecodeReplay(WithChecksum(bytes.substr(0, bytes.size() - 4)), "v2.replay", error);
     ASSERT_TRUE(back) << error;
     EXPECT_EQ(*back, r);
 }

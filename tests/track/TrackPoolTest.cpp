@@ -50,16 +50,24 @@ TEST_F(TrackPool, WithAFrameBudgetAStepBuildsWhatFitsInTheSameOrder) {
         return codes;
     };
     const auto oneAStep = codesBuilt();
-    for (GameObject* child : std::vector<GameObject*>(Modules::poolTerrains->children()))
-        engine.DestroyImmediate(child);
-    pool->listUseTerrain.clear();
+    // A time budget (far more than the five copies take), and a count of pieces (the window's).
+    for (const bool budget : {true, false}) {
+        SCOPED_TRACE(budget ? "a frame budget" : "all pieces a step");
+        for (GameObject* child : std::vector<GameObject*>(Modules::poolTerrains->children()))
+            engine.DestroyImmediate(child);
+        pool->listUseTerrain.clear();
 
-    PoolBuilder::frameBudgetSeconds = 10;  // far more than the five copies take
-    pool->CallStart();
-    engine.Frame(0.02f);
-    PoolBuilder::frameBudgetSeconds = 0;
-    EXPECT_EQ(pool->GetPercent(), 1.0f) << "all in the first step";
-    EXPECT_EQ(codesBuilt(), oneAStep);
+        if (budget)
+            PoolBuilder::frameBudgetSeconds = 10;
+        else
+            PoolBuilder::piecesPerStep = PoolBuilder::kAllPieces;
+        pool->CallStart();
+        engine.Frame(0.02f);
+        PoolBuilder::frameBudgetSeconds = 0;
+        PoolBuilder::piecesPerStep = 1;
+        EXPECT_EQ(pool->GetPercent(), 1.0f) << "all in the first step";
+        EXPECT_EQ(codesBuilt(), oneAStep);
+    }
 }
 
 TEST_F(TrackPool, APoolWithNothingToBuildIsDoneOnceStarted) {
