@@ -61,7 +61,8 @@ private:
     float Use(const Texture* texture);
     void Flush();
 
-    GlProgram program_;
+    // Programs for batches of up to 1, 2, 4 and 8 textures.
+    std::array<GlProgram, 4> programs_;
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
     GLuint white_ = 0;
     GpuCache* cache_ = nullptr;
