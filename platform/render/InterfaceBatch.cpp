@@ -17,7 +17,7 @@ InterfaceBatch::~InterfaceBatch() {
 }
 
 bool InterfaceBatch::Init() {
-    for (size_t i = 0; i < programs_.size(); ++i) {
+    for (size_t i = 0; i < programs_.size() && (1 << i) <= kSlots; ++i) {
         std::string fragment = Shaders::InterfaceFragment(1 << i);
         if (!programs_[i].Build("interface", Shaders::kInterfaceVertex, fragment.c_str())) return false;
     }
@@ -147,7 +147,7 @@ void InterfaceBatch::Flush() {
     const int slots = 1 << which;
     program.Use();
     glUniform2f(program.Uniform("uScreen"), static_cast<float>(width_), static_cast<float>(height_));
-    static const GLint units[kSlots] = {0, 1, 2, 3, 4, 5, 6, 7};
+    static const GLint units[8] = {0, 1, 2, 3, 4, 5, 6, 7};
     glUniform1iv(program.Uniform("uTextures"), slots, units);
     for (int i = 0; i < slots; ++i) {
         glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + i));
