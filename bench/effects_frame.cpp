@@ -81,6 +81,9 @@ void EffectsFrames(benchmark::State& state, int reducedEffect, bool effects = tr
                           ? tb::Modules::poolOthers->GetComponent<tb::HighItemsController>()
                           : nullptr;
 
+        // The frames drawn so far may still be queued in the driver: the first measured frame must
+        // not wait for them.
+        glFinish();
         int frame = 0, drawCalls = 0, triangles = 0;
         for (auto _ : state) {
             // The hero never crashes here: the bench measures drawing, not the run's rules.

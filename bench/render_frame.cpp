@@ -106,6 +106,7 @@ static void BM_RenderFrame(benchmark::State& state) {
         for (auto* r : engine.FindObjectsOfType<tb::MeshRenderer>())
             r->material = palette[static_cast<size_t>(n++) % palette.size()];
         for (int i = 0; i < 30; ++i) engine.Frame(1.0f / 60.0f);  // particles fill in, caches warm
+        glFinish();  // so the first measured frame does not wait for those still queued in the driver
         tb::FrameTimes times;
         for (auto _ : state) {
             const auto started = std::chrono::steady_clock::now();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
 
 #include "platform/render/GpuCache.h"
 #include "platform/render/Shaders.h"
@@ -16,7 +17,10 @@ InterfaceBatch::~InterfaceBatch() {
 }
 
 bool InterfaceBatch::Init() {
-    if (!program_.Build("interface", Shaders::kInterfaceVertex, Shaders::kInterfaceFragment)) return false;
+    for (size_t i = 0; i < programs_.size() && (1 << i) <= kSlots; ++i) {
+        std::string fragment = Shaders::InterfaceFragment(1 << i);
+        if (!programs_[i].Build("interface", Shaders::kInterfaceVertex, fragment.c_str())) return false;
+    }
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);
@@ -109,14 +113,17 @@ void InterfaceBatch::Fan(const Texture* texture, const std::vector<InterfaceVert
 void InterfaceBatch::Triangles(const Texture* texture, const std::vector<InterfaceVertex>& vertices) {
     if (vertices.size() < 3) return;
     float slot = Use(texture);
-    auto base = static_cast<uint32_t>(vertices_.size());
     for (size_t i = 0; i + 2 < vertices.size(); i += 3) {
+        // A triangle clear at every corner changes no pixel, but would cost a blended pass over
+        // its area (the invisible full-screen panels that catch taps).
+        if (vertices[i].color[3] == 0 && vertices[i + 1].color[3] == 0 && vertices[i + 2].color[3] == 0)
+            continue;
         for (size_t k = 0; k < 3; ++k) {
             InterfaceVertex v = vertices[i + k];
             v.slot = slot;
             vertices_.push_back(v);
         }
-        auto at = base + static_cast<uint32_t>(i);
+        auto at = static_cast<uint32_t>(vertices_.size()) - 3;
         indices_.insert(indices_.end(), {at, at + 1, at + 2});
     }
 }
@@ -134,11 +141,15 @@ void InterfaceBatch::Flush() {
         textures_.clear();
         return;
     }
-    program_.Use();
-    glUniform2f(program_.Uniform("uScreen"), static_cast<float>(width_), static_cast<float>(height_));
-    static const GLint units[kSlots] = {0, 1, 2, 3, 4, 5, 6, 7};
-    glUniform1iv(program_.Uniform("uTextures"), kSlots, units);
-    for (int i = 0; i < kSlots; ++i) {
+    size_t which = 0;
+    while ((size_t{1} << which) < textures_.size()) ++which;
+    GlProgram& program = programs_[which];
+    const int slots = 1 << which;
+    program.Use();
+    glUniform2f(program.Uniform("uScreen"), static_cast<float>(width_), static_cast<float>(height_));
+    static const GLint units[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+    glUniform1iv(program.Uniform("uTextures"), slots, units);
+    for (int i = 0; i < slots; ++i) {
         glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + i));
         const Texture* t =
             i < static_cast<int>(textures_.size()) ? textures_[static_cast<size_t>(i)] : nullptr;

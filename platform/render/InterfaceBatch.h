@@ -1,7 +1,7 @@
 #pragma once
 // Draws the interface: textured, tinted triangles in screen pixels (origin bottom left), in the
-// order given. Up to kSlots different textures share one draw call, so a page of pictures and text
-// lines costs a few calls; a new clip rectangle starts another.
+// order given. Up to kSlots different textures share one draw call; a new clip rectangle starts
+// another.
 
 #include <epoxy/gl.h>
 
@@ -54,14 +54,18 @@ public:
     void End();
 
     static std::array<uint8_t, 4> ToBytes(Color c);
-    static constexpr int kSlots = 8;
+    // Software GL runs every branch of the shader's texture chain for every pixel, so there one
+    // texture a draw call is fastest by far (a page of 24 buttons: 28 ms a frame against 49 with 8);
+    // up to 8 are supported, for GPUs on which draw calls cost more than pixels.
+    static constexpr int kSlots = 1;
 
 private:
     // The slot of `texture` in the current batch, flushing first when every slot is taken.
     float Use(const Texture* texture);
     void Flush();
 
-    GlProgram program_;
+    // Programs for batches of up to 1, 2, 4 and 8 textures.
+    std::array<GlProgram, 4> programs_;
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
     GLuint white_ = 0;
     GpuCache* cache_ = nullptr;

@@ -17,11 +17,15 @@
 namespace tb {
 namespace {
 constexpr int64_t kUnusedFrames = 600;  // GPU copies unused for ten seconds are freed
-}
+constexpr int kLastOpaqueQueue = 2500;  // later queues are drawn over the sky
+}  // namespace
 
 RenderSystem::RenderSystem(Engine& engine) : engine_(engine), cache_(std::make_unique<GpuCache>()) {
     FontLibrary::Instance().SetEngine(&engine);
-    ok_ = standard_.Build("standard", Shaders::kStandardVertex, Shaders::kStandardFragment) &&
+    ok_ = standard_.Build("standard", Shaders::StandardVertex(true).c_str(),
+                          Shaders::StandardFragment(true).c_str()) &&
+          plain_.Build("plain", Shaders::StandardVertex(false).c_str(),
+                       Shaders::StandardFragment(false).c_str()) &&
           sky_.Build("sky", Shaders::kSkyVertex, Shaders::kSkyFragment) && interface_.Init();
     if (!ok_) {
         Log::Error("renderer: the GPU cannot run the renderer's shaders; nothing will be drawn");
@@ -116,11 +120,14 @@ void RenderSystem::DrawCamera(const Camera& camera) {
     const Material* skyMaterial = camera.skybox
                                       ? camera.skybox.get()
                                       : (settings && settings->skybox ? settings->skybox.get() : nullptr);
+    bool sky = false;
     switch (camera.clearFlags) {
         case CameraClear::skybox:
             if (skyMaterial) {
+                // The sky is drawn once the opaque world is, behind it: under software GL its
+                // fragments are the frame's dearest, and the depth test skips the hidden ones.
                 glClear(GL_DEPTH_BUFFER_BIT);
-                DrawSky(camera, projection);
+                sky = true;
                 break;
             }
             [[fallthrough]];
@@ -140,7 +147,7 @@ void RenderSystem::DrawCamera(const Camera& camera) {
     list_.Build(engine_, view);
     stats_.visibleRenderers += list_.visibleRenderers;
     stats_.culledRenderers += list_.culledRenderers;
-    DrawBatches(view);
+    DrawBatches(view, sky ? [&] { DrawSky(camera, projection); } : std::function<void()>());
     glDisable(GL_SCISSOR_TEST);
 
     if (camera.targetTexture && TargetReadBack::Wanted(*camera.targetTexture))
@@ -169,7 +176,9 @@ void RenderSystem::DrawSky(const Camera& camera, const Mat4& projection) {
     glActiveTexture(GL_TEXTURE0);
     glUniform1i(sky_.Uniform("uTexture"), 0);
     cache_->Texture(m.texture ? *m.texture : *white_);
-    glDisable(GL_DEPTH_TEST);
+    // At the far plane: it shows only where nothing was drawn, and writes no depth.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -180,13 +189,15 @@ void RenderSystem::DrawSky(const Camera& camera, const Mat4& projection) {
     ++stats_.triangles;
 }
 
-void RenderSystem::ApplyMaterial(const Material& m) {
-    glUniform4f(standard_.Uniform("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
-    glUniform1f(standard_.Uniform("uLit"), m.lit ? 1.0f : 0.0f);
-    glUniform1f(standard_.Uniform("uVertexColor"), m.vertexColor ? 1.0f : 0.0f);
-    glUniform4f(standard_.Uniform("uUvTransform"), m.tiling.x, m.tiling.y, m.offset.x, m.offset.y);
-    glActiveTexture(GL_TEXTURE0);
-    cache_->Texture(m.texture ? *m.texture : *white_);
+void RenderSystem::ApplyMaterial(const Material& m, GlProgram& program) {
+    glUniform4f(program.Uniform("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
+    glUniform1f(program.Uniform("uLit"), m.lit ? 1.0f : 0.0f);
+    glUniform1f(program.Uniform("uVertexColor"), m.vertexColor ? 1.0f : 0.0f);
+    if (m.texture) {
+        glUniform4f(program.Uniform("uUvTransform"), m.tiling.x, m.tiling.y, m.offset.x, m.offset.y);
+        glActiveTexture(GL_TEXTURE0);
+        cache_->Texture(*m.texture);
+    }
     if (m.doubleSided)
         glDisable(GL_CULL_FACE);
     else
@@ -209,25 +220,28 @@ void RenderSystem::ApplyMaterial(const Material& m) {
     }
 }
 
-void RenderSystem::DrawBatches(const CameraView& view) {
-    if (list_.batches.empty()) return;
+void RenderSystem::DrawBatches(const CameraView& view, const std::function<void()>& sky) {
+    if (list_.batches.empty()) {
+        if (sky) sky();
+        return;
+    }
     const RenderSettings* settings = RenderSettings::Active(engine_);
     const Light* light = Light::Active(engine_);
 
-    standard_.Use();
-    glUniformMatrix4fv(standard_.Uniform("uView"), 1, GL_FALSE, view.view.data());
-    glUniformMatrix4fv(standard_.Uniform("uProjection"), 1, GL_FALSE, view.projection.data());
     Vec3 dir = light ? light->transform().forward().Normalized() : Vec3{0, -1, 0};
-    glUniform3f(standard_.Uniform("uLightDir"), dir.x, dir.y, dir.z);
     float li = light ? light->intensity : 0;
     Color lc = light ? light->color : Color{0, 0, 0, 1};
-    glUniform3f(standard_.Uniform("uLightColor"), lc.r * li, lc.g * li, lc.b * li);
     Color ambient =
         settings ? settings->ambientLight : (light ? Color{0.45f, 0.45f, 0.5f, 1} : Color{1, 1, 1, 1});
-    glUniform3f(standard_.Uniform("uAmbient"), ambient.r, ambient.g, ambient.b);
+    for (GlProgram* program : {&plain_, &standard_}) {
+        program->Use();
+        glUniformMatrix4fv(program->Uniform("uView"), 1, GL_FALSE, view.view.data());
+        glUniformMatrix4fv(program->Uniform("uProjection"), 1, GL_FALSE, view.projection.data());
+        glUniform3f(program->Uniform("uLightDir"), dir.x, dir.y, dir.z);
+        glUniform3f(program->Uniform("uLightColor"), lc.r * li, lc.g * li, lc.b * li);
+        glUniform3f(program->Uniform("uAmbient"), ambient.r, ambient.g, ambient.b);
+    }
     glUniform1i(standard_.Uniform("uTexture"), 0);
-    GLint fogLoc = standard_.Uniform("uFog"), fogColourLoc = standard_.Uniform("uFogColor"),
-          bendLoc = standard_.Uniform("uBend");
     bool fogOn = settings && settings->fog;
 
     glEnable(GL_DEPTH_TEST);
@@ -250,21 +264,35 @@ void RenderSystem::DrawBatches(const CameraView& view) {
     }
 
     const Material* current = nullptr;
+    GlProgram* program = &standard_;  // in use now
+    bool skyDrawn = !sky;
     for (const DrawBatch& b : list_.batches) {
+        if (!skyDrawn && (b.material->transparent() || b.queue > kLastOpaqueQueue)) {
+            sky();
+            skyDrawn = true;
+            program = nullptr;
+            current = nullptr;
+        }
         if (b.material != current) {
             current = b.material;
-            ApplyMaterial(*current);
+            GlProgram* wanted = current->texture ? &standard_ : &plain_;
+            if (wanted != program) {
+                program = wanted;
+                program->Use();
+            }
+            ApplyMaterial(*current, *program);
             bool fog = fogOn && current->fog;
-            glUniform3f(fogLoc, fog ? 1.0f : 0.0f, settings ? settings->fogStartDistance : 0,
-                        settings ? settings->fogEndDistance : 0);
+            glUniform3f(program->Uniform("uFog"), fog ? 1.0f : 0.0f,
+                        settings ? settings->fogStartDistance : 0, settings ? settings->fogEndDistance : 0);
             // Additive light fades to nothing in fog rather than to the fog's colour.
             Color fc = settings ? settings->fogColor : Color{};
             if (current->blend == BlendMode::additive) fc = {0, 0, 0, 1};
-            glUniform3f(fogColourLoc, fc.r, fc.g, fc.b);
+            glUniform3f(program->Uniform("uFogColor"), fc.r, fc.g, fc.b);
+            GLint bend = program->Uniform("uBend");
             if (current->curved)
-                glUniform4f(bendLoc, view.xBend, view.yBend, view.xBias, view.yBias);
+                glUniform4f(bend, view.xBend, view.yBend, view.xBias, view.yBias);
             else
-                glUniform4f(bendLoc, 0, 0, 0, 0);
+                glUniform4f(bend, 0, 0, 0, 0);
         }
         if (b.mesh) {
             const auto& buffers = cache_->Mesh(*b.mesh, instanceBuffer_);
@@ -283,6 +311,7 @@ void RenderSystem::DrawBatches(const CameraView& view) {
         }
         ++stats_.drawCalls;
     }
+    if (!skyDrawn) sky();
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);

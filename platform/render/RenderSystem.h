@@ -1,5 +1,5 @@
 #pragma once
-// The renderer: draws every enabled camera of the engine in depth order (sky, opaque batches,
+// The renderer: draws every enabled camera of the engine in depth order (opaque batches, sky,
 // blended batches and particles), then the interface on top, into the current GL ES 3 context's
 // default framebuffer of engine.screen's size. It needs that context to be current when created
 // and whenever the engine renders; the window module provides one, on screen or offscreen.
@@ -65,14 +65,16 @@ public:
 private:
     void DrawCamera(const Camera& camera);
     void DrawSky(const Camera& camera, const Mat4& projection);
-    void DrawBatches(const CameraView& view);
-    void ApplyMaterial(const Material& material);
+    // `sky`, when set, draws the sky after the opaque batches and before the rest.
+    void DrawBatches(const CameraView& view, const std::function<void()>& sky);
+    void ApplyMaterial(const Material& material, GlProgram& program);
 
     Engine& engine_;
     bool ok_ = false;
     bool drawing_ = true;
     std::unique_ptr<GpuCache> cache_;
-    GlProgram standard_;
+    GlProgram standard_;  // surfaces with a texture
+    GlProgram plain_;     // and without
     GlProgram sky_;
     InterfaceBatch interface_;
     GLuint instanceBuffer_ = 0;

@@ -2,7 +2,9 @@
 
 namespace tb::Shaders {
 
-const char* const kStandardVertex = R"(#version 300 es
+// The body of both standard programs; Standard() puts the version line and the variant's switch
+// in front.
+const char* const kStandardVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -28,8 +30,12 @@ uniform vec4 uUvTransform; // tiling xy, offset zw
 uniform vec3 uFog;         // on, start, end
 
 out vec4 vColor;
+#ifdef TEXTURED
 out vec2 vUv;
 out float vFogKeep;
+#else
+uniform vec3 uFogColor;
+#endif
 
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
@@ -46,25 +52,45 @@ void main() {
     }
     vec4 vc = uVertexColor > 0.5 ? aColor : vec4(1.0);
     vColor = uColor * vc * vec4(light, 1.0);
+    float keep = uFog.x > 0.5 ? clamp((uFog.z - depth) / max(uFog.z - uFog.y, 1e-4), 0.0, 1.0) : 1.0;
+#ifdef TEXTURED
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
-    vFogKeep = uFog.x > 0.5 ? clamp((uFog.z - depth) / max(uFog.z - uFog.y, 1e-4), 0.0, 1.0) : 1.0;
+    vFogKeep = keep;
+#else
+    // The same as the per-pixel mix wherever the colour is even across a triangle, as it is on
+    // this flat-shaded art.
+    vColor.rgb = mix(uFogColor, vColor.rgb, keep);
+#endif
 }
 )";
 
-const char* const kStandardFragment = R"(#version 300 es
+const char* const kStandardFragmentBody = R"(
 precision mediump float;
+in vec4 vColor;
+#ifdef TEXTURED
 uniform sampler2D uTexture;
 uniform vec3 uFogColor;
-in vec4 vColor;
 in vec2 vUv;
 in float vFogKeep;
+#endif
 out vec4 fragColor;
 void main() {
+#ifdef TEXTURED
     vec4 c = vColor * texture(uTexture, vUv);
     c.rgb = mix(uFogColor, c.rgb, vFogKeep);
     fragColor = c;
+#else
+    fragColor = vColor;
+#endif
 }
 )";
+
+std::string Standard(const char* body, bool textured) {
+    return std::string("#version 300 es\n") + (textured ? "#define TEXTURED\n" : "") + body;
+}
+
+std::string StandardVertex(bool textured) { return Standard(kStandardVertexBody, textured); }
+std::string StandardFragment(bool textured) { return Standard(kStandardFragmentBody, textured); }
 
 const char* const kSkyVertex = R"(#version 300 es
 uniform mat4 uInverseViewProjection;  // of the view without its position
@@ -141,26 +167,30 @@ void main() {
 }
 )";
 
-// GLSL ES 3.00 cannot index samplers by a varying, hence the chain.
-const char* const kInterfaceFragment = R"(#version 300 es
+// GLSL ES 3.00 cannot index samplers by a varying, hence the chain. Software GL runs every branch
+// of it for every pixel, so each batch takes the shortest chain that holds its textures.
+std::string InterfaceFragment(int slots) {
+    std::string s = R"(#version 300 es
 precision mediump float;
-uniform sampler2D uTextures[8];
+uniform sampler2D uTextures[)" +
+                    std::to_string(slots) + R"(];
 in vec2 vUv;
 in vec4 vColor;
 flat in int vSlot;
 out vec4 fragColor;
 void main() {
     vec4 t;
-    if (vSlot == 0) t = texture(uTextures[0], vUv);
-    else if (vSlot == 1) t = texture(uTextures[1], vUv);
-    else if (vSlot == 2) t = texture(uTextures[2], vUv);
-    else if (vSlot == 3) t = texture(uTextures[3], vUv);
-    else if (vSlot == 4) t = texture(uTextures[4], vUv);
-    else if (vSlot == 5) t = texture(uTextures[5], vUv);
-    else if (vSlot == 6) t = texture(uTextures[6], vUv);
-    else t = texture(uTextures[7], vUv);
-    fragColor = vColor * t;
-}
 )";
+    for (int i = 0; i + 1 < slots; ++i) {
+        std::string n = std::to_string(i);
+        s += "    " + std::string(i ? "else " : "") + "if (vSlot == " + n + ") t = texture(uTextures[" + n +
+             "], vUv);\n";
+    }
+    std::string last = std::to_string(slots - 1);
+    s += slots > 1 ? "    else t = texture(uTextures[" + last + "], vUv);\n"
+                   : "    t = texture(uTextures[0], vUv);\n";
+    s += "    fragColor = vColor * t;\n}\n";
+    return s;
+}
 
 }  // namespace tb::Shaders

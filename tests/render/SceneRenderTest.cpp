@@ -115,5 +115,25 @@ TEST_F(SceneRender, CurvedWorldBendsFarObjectsAndSwitchesOff) {
     EXPECT_EQ(pixels, flat);
 }
 
+// The sky fills what the world leaves empty: it never covers an opaque box, and a see-through one
+// in front of it blends with the sky, not with what was there before it.
+TEST_F(SceneRender, SkyShowsBehindTheWorldAndUnderSeeThroughSurfaces) {
+    LoadScene(R"({ "objects": [
+      { "name": "Cam", "tag": "MainCamera", "position": [0, 0, -5],
+        "components": [ { "type": "Camera", "clearFlags": "skybox" } ] },
+      { "name": "Env", "components": [ { "type": "RenderSettings", "skybox": { "shader": "sky",
+          "colors": { "_SkyColor": "#00ff00", "_HorizonColor": "#00ff00", "_GroundColor": "#00ff00" } } } ] },
+      )" + Box("Solid", -1.2f, 0, 0, R"({ "color": [1, 0, 0, 1], "lit": false })") +
+              "," +
+              Box("Glass", 1.2f, 0, 0, R"({ "color": [0, 0, 1, 0.5], "lit": false, "blend": "alpha" })") +
+              "] }");
+    Draw("sky_behind_world");
+    Vec3 solid = Camera::main()->WorldToScreenPoint(Find("Solid")->transform().position());
+    Vec3 glass = Camera::main()->WorldToScreenPoint(Find("Glass")->transform().position());
+    EXPECT_LE(Distance(Around(static_cast<int>(solid.x), static_cast<int>(solid.y)), {255, 0, 0}), 2);
+    EXPECT_LE(Distance(Around(static_cast<int>(glass.x), static_cast<int>(glass.y)), {0, 128, 127}), 3);
+    EXPECT_LE(Distance(At(5, 5), {0, 255, 0}), 2) << "the sky where nothing stands";
+}
+
 }  // namespace
 }  // namespace tb::testing
