@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/engine/Engine.h"
+#include "platform/physics/BulletAabb.h"
 #include "platform/physics/BulletShapes.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -37,9 +38,24 @@ bool ChildShapesMayTouch(const btCollisionShape* s0, const btCollisionShape* s1)
     return c0->world->matrix().Collide(c0->layer, c1->layer);
 }
 
-btTransform ColliderTransform(const Pose& pose, Vec3 center) {
-    return ToBullet(pose.position + pose.rotation * Vec3::Scale(pose.scale, center), pose.rotation);
-}
+// The step updates the broadphase boxes of the objects that are awake, except those the sync has
+// already set for where the objects are now.
+class SteppedWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* object = m_collisionObjects[i];
+            if (!m_forceUpdateAllAabbs && !object->isActive()) continue;
+            auto* tag = static_cast<ObjectTag*>(object->getUserPointer());
+            if (tag && tag->collider && tag->collider->aabbFresh) {
+                tag->collider->aabbFresh = false;
+                continue;
+            }
+            updateSingleAabb(object);
+        }
+    }
+};
 
 }  // namespace
 
@@ -62,8 +78,8 @@ BulletWorld::BulletWorld(Engine& engine, const PhysicsSettings& settings)
         broadphase_ = std::move(classes);
     }
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       configuration_.get());
+    world_ = std::make_unique<SteppedWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                            configuration_.get());
     filter_ = std::make_unique<OverlapFilter>(*this);
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
     // Objects that did not move keep their boxes; the sync updates the ones it moves.
@@ -246,6 +262,7 @@ void BulletWorld::Unplace(ColliderProxy& c) {
     if (c.placement == ColliderProxy::Placement::own) {
         world_->removeCollisionObject(c.object.get());
         c.object.reset();
+        c.aabbFresh = false;
         awake_.erase(std::remove(awake_.begin(), awake_.end(), &c), awake_.end());
         c.awake = false;
     } else if (c.placement == ColliderProxy::Placement::compound && c.body) {
@@ -279,8 +296,11 @@ void BulletWorld::PlaceCollider(ColliderProxy& c, ColliderProxy::Placement place
     c.object->setUserPointer(&c.tag);
     c.object->setFriction(settings_.friction);
     c.object->setRestitution(settings_.restitution);
-    c.object->setWorldTransform(ColliderTransform(c.pose, c.built.center));
+    c.centerOffset = CenterOffset(c.pose, c.built.center);
+    c.object->setWorldTransform(ToBullet(c.pose.position + c.centerOffset, c.pose.rotation));
     c.object->setInterpolationWorldTransform(c.object->getWorldTransform());
+    c.aabbKnown = AabbExtent(*c.shape, c.object->getWorldTransform().getBasis(), c.aabbExtent);
+    c.aabbFresh = false;
     world_->addCollisionObject(c.object.get());
     // New in the world: awake for one step, so that bodies it lands in notice it.
     c.object->forceActivationState(ACTIVE_TAG);
