@@ -47,9 +47,8 @@ public:
         for (int i = 0; i < m_collisionObjects.size(); ++i) {
             btCollisionObject* object = m_collisionObjects[i];
             if (!m_forceUpdateAllAabbs && !object->isActive()) continue;
-            auto* tag = static_cast<ObjectTag*>(object->getUserPointer());
-            if (tag && tag->collider && tag->collider->aabbFresh) {
-                tag->collider->aabbFresh = false;
+            if (object->getUserIndex3() == kAabbFresh) {
+                object->setUserIndex3(0);
                 continue;
             }
             updateSingleAabb(object);
@@ -262,7 +261,6 @@ void BulletWorld::Unplace(ColliderProxy& c) {
     if (c.placement == ColliderProxy::Placement::own) {
         world_->removeCollisionObject(c.object.get());
         c.object.reset();
-        c.aabbFresh = false;
         awake_.erase(std::remove(awake_.begin(), awake_.end(), &c), awake_.end());
         c.awake = false;
     } else if (c.placement == ColliderProxy::Placement::compound && c.body) {
@@ -300,7 +298,6 @@ void BulletWorld::PlaceCollider(ColliderProxy& c, ColliderProxy::Placement place
     c.object->setWorldTransform(ToBullet(c.pose.position + c.centerOffset, c.pose.rotation));
     c.object->setInterpolationWorldTransform(c.object->getWorldTransform());
     c.aabbKnown = AabbExtent(*c.shape, c.object->getWorldTransform().getBasis(), c.aabbExtent);
-    c.aabbFresh = false;
     world_->addCollisionObject(c.object.get());
     // New in the world: awake for one step, so that bodies it lands in notice it.
     c.object->forceActivationState(ACTIVE_TAG);

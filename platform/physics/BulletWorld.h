@@ -31,6 +31,10 @@ class Rigidbody;
 struct BodyProxy;
 struct ColliderProxy;
 
+// On a collider's own object (its third user index): the sync set the broadphase box for where
+// the object is now, and the step need not work it out again.
+constexpr int kAabbFresh = 1;
+
 struct ObjectTag {
     ColliderProxy* collider = nullptr;  // an object of its own
     BodyProxy* body = nullptr;          // a dynamic body's compound
@@ -51,7 +55,6 @@ struct alignas(64) ColliderProxy {
     bool poseKnown = false;       // `pose` is the world pose while the chain's version holds
     bool trigger = false;
     bool aabbKnown = false;
-    bool aabbFresh = false;  // the sync set the broadphase box for the object's current place
     bool movedSinceStep = false;
     bool awake = false;  // own object marked active, so Bullet wakes what it touches
     Placement placement = Placement::none;

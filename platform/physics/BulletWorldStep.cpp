@@ -36,7 +36,36 @@ void BulletWorld::Step(float dt) {
 void BulletWorld::Sync(bool forQuery) {
     dirty_ = false;
     // Placing a collider never adds or removes one, so the list holds still here.
-    for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i], forQuery);
+    // The track's colliders all move at every step, and each one's data lies in several places:
+    // ask for them ahead, the proxy first and what it points at once it has arrived.
+    const size_t n = colliders_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + 8 < n) {
+            const char* ahead = reinterpret_cast<const char*>(colliders_[i + 8].get());
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+            __builtin_prefetch(ahead + 128);
+        }
+        if (i + 4 < n) {
+            const ColliderProxy& soon = *colliders_[i + 4];
+            __builtin_prefetch(soon.collider);
+            if (const char* object = reinterpret_cast<const char*>(soon.object.get())) {
+                __builtin_prefetch(object + 64);
+                __builtin_prefetch(object + 128);
+                __builtin_prefetch(object + 192);
+            }
+        }
+        if (i + 2 < n) {
+            const ColliderProxy& next = *colliders_[i + 2];
+            const GameObject* owner = next.collider->gameObject();
+            const char* transform = reinterpret_cast<const char*>(&owner->transform());
+            __builtin_prefetch(owner);
+            __builtin_prefetch(transform);
+            __builtin_prefetch(transform + 64);
+            if (next.object) __builtin_prefetch(next.object->getBroadphaseHandle());
+        }
+        SyncCollider(*colliders_[i], forQuery);
+    }
     for (auto& b : bodies_) SyncBody(*b, forQuery);
 }
 
@@ -127,16 +156,20 @@ void BulletWorld::SyncCollider(ColliderProxy& c, bool forQuery) {
 
 void BulletWorld::UpdateAabb(ColliderProxy& c, bool forQuery) {
     btVector3 lo, hi;
-    if (c.aabbKnown && BroadphaseAabb(c.object->getWorldTransform().getOrigin(), c.aabbExtent, lo, hi)) {
+    const bool set =
+        c.aabbKnown && BroadphaseAabb(c.object->getWorldTransform().getOrigin(), c.aabbExtent, lo, hi);
+    if (set) {
         if (classBroadphase_)
             classBroadphase_->Move(c.object->getBroadphaseHandle(), lo, hi);
         else
             broadphase_->setAabb(c.object->getBroadphaseHandle(), lo, hi, dispatcher_.get());
-        c.aabbFresh = true;
-        return;
+    } else if (forQuery) {
+        world_->updateSingleAabb(c.object.get());
     }
-    c.aabbFresh = false;
-    if (forQuery) world_->updateSingleAabb(c.object.get());
+    // Only the step that follows this sync may skip the box, as nothing comes between them. After
+    // a query's sync a layer change could still refresh the proxy, whose new box Bullet makes
+    // without the contact threshold, so the step must work it out as it always does.
+    c.object->setUserIndex3(set && !forQuery ? kAabbFresh : 0);
 }
 
 void BulletWorld::SyncBody(BodyProxy& b, bool forQuery) {
