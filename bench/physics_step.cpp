@@ -80,7 +80,8 @@ public:
             chunk->transform().SetLocalPosition({p.x, p.y, Advance(p.z)});
         }
     }
-    void Step() { world_->FixedStep(kStep); }
+    // Out of line, so that a profile of the bench shows each side's step on its own.
+    [[gnu::noinline]] void Step() { world_->FixedStep(kStep); }
     int colliders() const { return world_->colliderCount(); }
 
 private:
@@ -128,7 +129,7 @@ public:
     void MoveChunks() {
         for (float& z : chunkZ_) z = Advance(z);
     }
-    void Step() {
+    [[gnu::noinline]] void Step() {
         const size_t perChunk = kLanes * kRows;
         for (size_t i = 0; i < boxes_.size(); ++i) {
             btTransform& t = boxes_[i]->getWorldTransform();

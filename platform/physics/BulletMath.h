@@ -51,18 +51,30 @@ inline Pose WorldPose(const GameObject& object, uintptr_t* ancestry = nullptr) {
     return p;
 }
 
-// The sum of the transforms' versions from `object` up to its root, and in `ancestry` the same
-// value as WorldPose gives. While both stay the same, so does the world pose: every version only
-// grows, so a write anywhere on the chain changes the sum.
-inline uint64_t ChainVersion(const GameObject& object, uintptr_t& ancestry) {
-    uint64_t version = object.transform().version();
-    uintptr_t chain = 0;
+// One walk from `object` up to its root: the sum of the transforms' versions, and in `ancestry`
+// the same value as WorldPose gives. While both stay the same, so does the world pose: every
+// version only grows, so a write anywhere on the chain changes the sum. On the way, the world
+// position while no parent turns or scales (`plain`), summed exactly as WorldPose sums it: the
+// pose is then that position with the object's own rotation and scale, as for a collider on a
+// chunk that only slides.
+struct ChainWalk {
+    uint64_t version = 0;
+    uintptr_t ancestry = 0;
+    Vec3 position;
+    bool plain = true;
+};
+
+inline ChainWalk WalkChain(const GameObject& object) {
+    const Transform& t = object.transform();
+    ChainWalk w{t.version(), 0, t.localPosition(), true};
     for (const GameObject* o = object.parent(); o; o = o->parent()) {
-        chain = chain * 31 + reinterpret_cast<uintptr_t>(o);
-        version += o->transform().version();
+        const Transform& u = o->transform();
+        w.ancestry = w.ancestry * 31 + reinterpret_cast<uintptr_t>(o);
+        w.version += u.version();
+        w.plain = w.plain && u.onlyMoves();
+        w.position = w.position + u.localPosition();  // meant only while plain
     }
-    ancestry = chain;
-    return version;
+    return w;
 }
 
 // The pose of `object` in the space of its ancestor `frame` (identity when they are the same),
@@ -75,6 +87,11 @@ inline Pose RelativePose(const GameObject& object, const GameObject& frame) {
     for (const GameObject* o = object.parent(); o && o != &frame; o = o->parent())
         ApplyParent(o->transform(), p);
     return p;
+}
+
+// Where a collider's shape centre sits from its object's origin, in world axes.
+inline Vec3 CenterOffset(const Pose& pose, Vec3 center) {
+    return pose.rotation * Vec3::Scale(pose.scale, center);
 }
 
 inline btTransform ToBullet(Vec3 position, Quat rotation) {

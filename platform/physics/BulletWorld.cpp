@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/engine/Engine.h"
+#include "platform/physics/BulletAabb.h"
 #include "platform/physics/BulletShapes.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -37,9 +38,23 @@ bool ChildShapesMayTouch(const btCollisionShape* s0, const btCollisionShape* s1)
     return c0->world->matrix().Collide(c0->layer, c1->layer);
 }
 
-btTransform ColliderTransform(const Pose& pose, Vec3 center) {
-    return ToBullet(pose.position + pose.rotation * Vec3::Scale(pose.scale, center), pose.rotation);
-}
+// The step updates the broadphase boxes of the objects that are awake, except those the sync has
+// already set for where the objects are now.
+class SteppedWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* object = m_collisionObjects[i];
+            if (!m_forceUpdateAllAabbs && !object->isActive()) continue;
+            if (object->getUserIndex3() == kAabbFresh) {
+                object->setUserIndex3(0);
+                continue;
+            }
+            updateSingleAabb(object);
+        }
+    }
+};
 
 }  // namespace
 
@@ -62,8 +77,8 @@ BulletWorld::BulletWorld(Engine& engine, const PhysicsSettings& settings)
         broadphase_ = std::move(classes);
     }
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       configuration_.get());
+    world_ = std::make_unique<SteppedWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                            configuration_.get());
     filter_ = std::make_unique<OverlapFilter>(*this);
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
     // Objects that did not move keep their boxes; the sync updates the ones it moves.
@@ -279,8 +294,10 @@ void BulletWorld::PlaceCollider(ColliderProxy& c, ColliderProxy::Placement place
     c.object->setUserPointer(&c.tag);
     c.object->setFriction(settings_.friction);
     c.object->setRestitution(settings_.restitution);
-    c.object->setWorldTransform(ColliderTransform(c.pose, c.built.center));
+    c.centerOffset = CenterOffset(c.pose, c.built.center);
+    c.object->setWorldTransform(ToBullet(c.pose.position + c.centerOffset, c.pose.rotation));
     c.object->setInterpolationWorldTransform(c.object->getWorldTransform());
+    c.aabbKnown = AabbExtent(*c.shape, c.object->getWorldTransform().getBasis(), c.aabbExtent);
     world_->addCollisionObject(c.object.get());
     // New in the world: awake for one step, so that bodies it lands in notice it.
     c.object->forceActivationState(ACTIVE_TAG);

@@ -31,38 +31,51 @@ class Rigidbody;
 struct BodyProxy;
 struct ColliderProxy;
 
+// On a collider's own object (its third user index): the sync set the broadphase box for where
+// the object is now, and the step need not work it out again.
+constexpr int kAabbFresh = 1;
+
 struct ObjectTag {
     ColliderProxy* collider = nullptr;  // an object of its own
     BodyProxy* body = nullptr;          // a dynamic body's compound
 };
 
-struct ColliderProxy {
+// The fields the sync reads for every collider at every step come first, in three cache lines.
+struct alignas(64) ColliderProxy {
     enum class Placement { none, own, compound };
 
-    BulletWorld* world = nullptr;
     Collider* collider = nullptr;
+    BodyProxy* body = nullptr;
+    std::unique_ptr<btCollisionObject> object;  // Placement::own
+    uintptr_t ancestry = 0;       // of the parents at the last sync; a change means re-parenting
+    uint64_t poseVersion = 0;     // WalkChain's version at the last sync, when poseKnown
+    uint64_t ownVersion = 0;      // the object's own transform's version then
+    bool attachmentDirty = true;  // the body it belongs to must be looked up again
+    bool plainWalk = false;       // no parent turned or scaled at the last sync
+    bool poseKnown = false;       // `pose` is the world pose while the chain's version holds
+    bool trigger = false;
+    bool aabbKnown = false;
+    bool movedSinceStep = false;
+    bool awake = false;  // own object marked active, so Bullet wakes what it touches
+    Placement placement = Placement::none;
+    int layer = 0;
+
+    // Placement::own: the half size of the object's broadphase box while its rotation holds, when
+    // the shape has one about its origin (see BulletAabb.h).
+    btVector3 aabbExtent;
+    Pose pose;  // of the collider's object at the last sync
+    // Placement::own: the shape's centre from the object's origin, in world axes, for `pose`.
+    Vec3 centerOffset;
+    // What the Bullet side was built from, with `placement`, `layer` and `trigger`.
+    ColliderShape built;
+    Vec3 builtScale{1, 1, 1};
+
+    BulletWorld* world = nullptr;
     uint32_t id = 0;
     size_t slot = 0;  // in BulletWorld::colliders_
     ObjectTag tag;
-
-    BodyProxy* body = nullptr;
-    bool attachmentDirty = true;  // the body it belongs to must be looked up again
-    uintptr_t ancestry = 0;       // of the parents at the last sync; a change means re-parenting
-    uint64_t poseVersion = 0;     // ChainVersion at the last sync, when poseKnown
-    bool poseKnown = false;       // `pose` is the world pose while the chain's version holds
-
-    // What the Bullet side was built from.
-    Placement placement = Placement::none;
-    ColliderShape built;
-    Vec3 builtScale{1, 1, 1};
-    int layer = 0;
-    bool trigger = false;
     std::unique_ptr<btCollisionShape> shape;
-    std::unique_ptr<btCollisionObject> object;  // Placement::own
-    Pose pose;                                  // of the collider's object at the last sync
-    btTransform childTransform;                 // Placement::compound: relative to the body
-    bool movedSinceStep = false;
-    bool awake = false;  // own object marked active, so Bullet wakes what it touches
+    btTransform childTransform;  // Placement::compound: relative to the body
 };
 
 struct BodyProxy {
@@ -132,6 +145,9 @@ private:
     void Sync(bool forQuery);
     void SyncCollider(ColliderProxy& c, bool forQuery);
     void SyncBody(BodyProxy& b, bool forQuery);
+    // A moved collider's broadphase box: set here when its shape allows, else left to the step
+    // (or, before a query, asked of Bullet now).
+    void UpdateAabb(ColliderProxy& c, bool forQuery);
     void ResolveAttachment(ColliderProxy& c);
     void PlaceCollider(ColliderProxy& c, ColliderProxy::Placement placement);
     void Unplace(ColliderProxy& c);

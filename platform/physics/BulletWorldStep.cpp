@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/physics/BulletAabb.h"
 #include "platform/physics/BulletWorld.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -9,10 +10,6 @@
 namespace tb {
 
 namespace {
-
-btTransform ColliderTransform(const Pose& pose, Vec3 center) {
-    return ToBullet(pose.position + pose.rotation * Vec3::Scale(pose.scale, center), pose.rotation);
-}
 
 bool SamePlace(const Pose& a, const Pose& b) { return a.position == b.position && a.rotation == b.rotation; }
 
@@ -39,44 +36,83 @@ void BulletWorld::Step(float dt) {
 void BulletWorld::Sync(bool forQuery) {
     dirty_ = false;
     // Placing a collider never adds or removes one, so the list holds still here.
-    for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i], forQuery);
+    // The track's colliders all move at every step, and each one's data lies in several places:
+    // ask for them ahead, the proxy first and what it points at once it has arrived.
+    const size_t n = colliders_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + 8 < n) {
+            const char* ahead = reinterpret_cast<const char*>(colliders_[i + 8].get());
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+            __builtin_prefetch(ahead + 128);
+        }
+        if (i + 4 < n) {
+            const ColliderProxy& soon = *colliders_[i + 4];
+            __builtin_prefetch(soon.collider);
+            if (const char* object = reinterpret_cast<const char*>(soon.object.get())) {
+                __builtin_prefetch(object + 64);
+                __builtin_prefetch(object + 128);
+                __builtin_prefetch(object + 192);
+            }
+        }
+        if (i + 2 < n) {
+            const ColliderProxy& next = *colliders_[i + 2];
+            const GameObject* owner = next.collider->gameObject();
+            const char* transform = reinterpret_cast<const char*>(&owner->transform());
+            __builtin_prefetch(owner);
+            __builtin_prefetch(transform);
+            __builtin_prefetch(transform + 64);
+            if (next.object) __builtin_prefetch(next.object->getBroadphaseHandle());
+        }
+        SyncCollider(*colliders_[i], forQuery);
+    }
     for (auto& b : bodies_) SyncBody(*b, forQuery);
 }
 
 void BulletWorld::SyncCollider(ColliderProxy& c, bool forQuery) {
     const Collider& collider = *c.collider;
     const GameObject& object = *collider.gameObject();
-    uintptr_t ancestry = 0;
     // Most colliders of a scene stand still: their pose is worked out again only when a transform
-    // on their chain was written.
-    const uint64_t version = ChainVersion(object, ancestry);
-    const bool poseKnown = c.poseKnown && version == c.poseVersion && ancestry == c.ancestry;
-    const Pose pose = poseKnown ? c.pose : WorldPose(object);
-    c.poseVersion = version;
+    // on their chain was written. Most of the others only slide with their chunk.
+    const ChainWalk walk = WalkChain(object);
+    const Transform& own = object.transform();
+    const bool poseKnown = c.poseKnown && walk.version == c.poseVersion && walk.ancestry == c.ancestry;
+    // Only the parents moved, none of them turns or scales, and neither did they last time: the
+    // world rotation and scale are the object's own, as they were.
+    const bool sameTurn = c.poseKnown && walk.plain && c.plainWalk && own.version() == c.ownVersion &&
+                          walk.ancestry == c.ancestry;
+    const Pose pose = [&] {
+        if (poseKnown) return c.pose;
+        if (sameTurn) return Pose{walk.position, c.pose.rotation, c.pose.scale};
+        if (!walk.plain) return WorldPose(object);
+        return Pose{walk.position, own.localRotation(), own.localScale()};
+    }();
+    c.poseVersion = walk.version;
+    c.ownVersion = own.version();
+    c.plainWalk = walk.plain;
     c.poseKnown = true;
-    if (ancestry != c.ancestry) {
-        c.ancestry = ancestry;
+    if (walk.ancestry != c.ancestry) {
+        c.ancestry = walk.ancestry;
         c.attachmentDirty = true;
     }
     if (c.attachmentDirty) ResolveAttachment(c);
 
-    // Every field reset, so that the comparison below sees only this collider's values; the
-    // points keep their storage.
-    scratch_.points.clear();
-    scratch_ = ColliderShape{ColliderShape::Kind::box, {}, {1, 1, 1}, 0.5f, 2, 1, std::move(scratch_.points)};
-    collider.FillShape(scratch_);
+    // The shape is asked of the collider at every step: its fields may be written at any time.
+    const bool sameShape = collider.KeepsShape(c.built, scratch_);
+    const ColliderShape& shape = sameShape ? c.built : scratch_;
     using Placement = ColliderProxy::Placement;
     Placement wanted = Placement::own;
-    if (scratch_.kind == ColliderShape::Kind::convex && scratch_.points.empty())
+    if (shape.kind == ColliderShape::Kind::convex && shape.points.empty())
         wanted = Placement::none;
-    else if (c.body && c.body->dynamic() && !collider.isTrigger)
+    else if (c.body && !collider.isTrigger && c.body->dynamic())
         wanted = Placement::compound;
 
-    if (wanted != c.placement || scratch_ != c.built || pose.scale != c.builtScale ||
-        collider.isTrigger != c.trigger) {
+    // The scale was checked against the built one when c.pose took it.
+    const bool rescaled = !sameTurn && pose.scale != c.builtScale;
+    if (wanted != c.placement || !sameShape || rescaled || collider.isTrigger != c.trigger) {
         WakePartnersOf(c);
         Unplace(c);
-        c.built = scratch_;
+        if (!sameShape) c.built = scratch_;
         c.builtScale = pose.scale;
         c.trigger = collider.isTrigger;
         c.layer = object.layer;
@@ -92,19 +128,48 @@ void BulletWorld::SyncCollider(ColliderProxy& c, bool forQuery) {
         else if (c.placement == Placement::compound && c.body->inWorld)
             world_->refreshBroadphaseProxy(c.body->body.get());
     }
-    if (pose == c.pose) return;
+    if (sameTurn ? pose.position == c.pose.position : pose == c.pose) return;
+    const bool turned = !sameTurn && !(pose.rotation == c.pose.rotation);
     c.pose = pose;
     if (!c.object) return;  // compound children follow their body
-    btTransform t = ColliderTransform(pose, c.built.center);
-    c.object->setWorldTransform(t);
-    c.object->setInterpolationWorldTransform(t);
+    if (turned) {
+        c.centerOffset = CenterOffset(pose, c.built.center);
+        const btTransform t = ToBullet(pose.position + c.centerOffset, pose.rotation);
+        c.aabbKnown = AabbExtent(*c.shape, t.getBasis(), c.aabbExtent);
+        c.object->setWorldTransform(t);
+        c.object->setInterpolationWorldTransform(t);
+    } else {
+        // Only slid, as the track's colliders do every step: Bullet's rotation matrix and the
+        // centre's offset are what they were, and need not be worked out again.
+        const btVector3 origin = ToBullet(pose.position + c.centerOffset);
+        c.object->getWorldTransform().setOrigin(origin);
+        c.object->getInterpolationWorldTransform().setOrigin(origin);
+    }
     c.object->forceActivationState(ACTIVE_TAG);
-    if (forQuery) world_->updateSingleAabb(c.object.get());
+    UpdateAabb(c, forQuery);
     c.movedSinceStep = true;
     if (!c.awake) {
         c.awake = true;
         awake_.push_back(&c);
     }
+}
+
+void BulletWorld::UpdateAabb(ColliderProxy& c, bool forQuery) {
+    btVector3 lo, hi;
+    const bool set =
+        c.aabbKnown && BroadphaseAabb(c.object->getWorldTransform().getOrigin(), c.aabbExtent, lo, hi);
+    if (set) {
+        if (classBroadphase_)
+            classBroadphase_->Move(c.object->getBroadphaseHandle(), lo, hi);
+        else
+            broadphase_->setAabb(c.object->getBroadphaseHandle(), lo, hi, dispatcher_.get());
+    } else if (forQuery) {
+        world_->updateSingleAabb(c.object.get());
+    }
+    // Only the step that follows this sync may skip the box, as nothing comes between them. After
+    // a query's sync a layer change could still refresh the proxy, whose new box Bullet makes
+    // without the contact threshold, so the step must work it out as it always does.
+    c.object->setUserIndex3(set && !forQuery ? kAabbFresh : 0);
 }
 
 void BulletWorld::SyncBody(BodyProxy& b, bool forQuery) {

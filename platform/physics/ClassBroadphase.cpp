@@ -79,14 +79,6 @@ void ClassBroadphase::destroyProxy(btBroadphaseProxy* absProxy, btDispatcher* di
     sorted_ = false;
 }
 
-void ClassBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
-                              btDispatcher* /*dispatcher*/) {
-    if (proxy->m_aabbMin == aabbMin && proxy->m_aabbMax == aabbMax) return;
-    proxy->m_aabbMin = aabbMin;
-    proxy->m_aabbMax = aabbMax;
-    sorted_ = false;
-}
-
 void ClassBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const {
     aabbMin = proxy->m_aabbMin;
     aabbMax = proxy->m_aabbMax;

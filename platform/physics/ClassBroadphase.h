@@ -51,8 +51,21 @@ public:
                                    void* userPtr, int collisionFilterGroup, int collisionFilterMask,
                                    btDispatcher* dispatcher) override;
     void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    // Here, so that the physics layer, which sets the boxes of moved objects itself, calls it
+    // without a jump through the table.
     void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
-                 btDispatcher* dispatcher) override;
+                 btDispatcher* /*dispatcher*/) override {
+        if (proxy->m_aabbMin == aabbMin && proxy->m_aabbMax == aabbMax) return;
+        proxy->m_aabbMin = aabbMin;
+        proxy->m_aabbMax = aabbMax;
+        sorted_ = false;
+    }
+    // setAabb for an object known to have moved.
+    void Move(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax) {
+        proxy->m_aabbMin = aabbMin;
+        proxy->m_aabbMax = aabbMax;
+        sorted_ = false;
+    }
     void getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const override;
     void rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
                  const btVector3& aabbMin, const btVector3& aabbMax) override;

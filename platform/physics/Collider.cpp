@@ -25,6 +25,12 @@ Bounds Collider::bounds() const {
     return WorldBounds(shape, t.position(), t.rotation(), t.lossyScale());
 }
 
+bool Collider::KeepsShape(const ColliderShape& built, ColliderShape& scratch) const {
+    scratch.Reset();
+    FillShape(scratch);
+    return scratch == built;
+}
+
 int Collider::layer() const { return gameObject()->layer; }
 
 void Collider::OnEnable() { PhysicsWorld::Of(engine()).bullet().Add(*this); }

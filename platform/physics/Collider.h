@@ -30,6 +30,10 @@ public:
 
     // The shape in the object's local space (without its scale).
     virtual void FillShape(ColliderShape& out) const = 0;
+    // Whether FillShape, on a reset shape, would give `built` again; when not, `scratch` holds
+    // what it gives now. The physics asks every collider at every step, so the common kinds
+    // answer from their own fields.
+    virtual bool KeepsShape(const ColliderShape& built, ColliderShape& scratch) const;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -20,6 +20,16 @@ struct ColliderShape {
     std::vector<Vec3> points;  // convex, around `center`
 
     bool operator==(const ColliderShape&) const = default;
+    // Back to the values above, keeping the points' storage.
+    void Reset() {
+        kind = Kind::box;
+        center = {};
+        size = {1, 1, 1};
+        radius = 0.5f;
+        height = 2;
+        axis = 1;
+        points.clear();
+    }
 };
 
 // The shape's world bounds on an object at `position` and `rotation` with world scale `scale`.

@@ -10,6 +10,7 @@ public:
     float radius = 0.5f;
 
     void FillShape(ColliderShape& out) const override;
+    bool KeepsShape(const ColliderShape& built, ColliderShape& scratch) const override;
     static void Describe(TypeDescriber<SphereCollider>& d);
 };
 

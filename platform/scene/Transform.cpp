@@ -9,6 +9,11 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
+void Transform::RefreshRotation() const {
+    localRotation_ = Quat::Euler(localEuler_);
+    rotationStale_ = false;
+}
+
 void Transform::SetLocalRotation(Quat q) {
     localRotation_ = q.Normalized();
     eulerExact_ = false;

@@ -23,10 +23,7 @@ public:
         ++version_;
     }
     Quat localRotation() const {
-        if (rotationStale_) {
-            localRotation_ = Quat::Euler(localEuler_);
-            rotationStale_ = false;
-        }
+        if (rotationStale_) RefreshRotation();
         return localRotation_;
     }
     void SetLocalRotation(Quat q);
@@ -72,6 +69,8 @@ public:
 
 private:
     friend class GameObject;
+    // Out of line, so that reading a rotation that is up to date stays a load wherever it is read.
+    void RefreshRotation() const;
     friend class Engine;
     GameObject* owner_;
     Vec3 localPosition_{};
