@@ -35,8 +35,7 @@ struct LayoutDigest {
     explicit LayoutDigest(LayoutInputs& list)
         : words(list.words), at(list.words.data()), end(list.words.data() + list.words.size()) {}
     // A cursor of pointers, not a count: a store of a word cannot change a pointer, so the loop
-    // keeps them in registers.
-    // Room is made once per element (Reserve), so a word is a bare store.
+    // keeps them in registers. Room is made once per element (Reserve), so a word is a bare store.
     void Word(uint64_t w) {
         assert(at < end);
         *at++ = w;
@@ -83,11 +82,11 @@ struct LayoutDigest {
     }
 };
 
-// What the layout of an element reads, as LayOut visits it: an inactive element counts by its flag
-// alone, and only components with an interface kind count.
 // The most words one component adds below (all its kinds together), with room to spare.
 constexpr size_t kWordsPerComponent = 80;
 
+// What the layout of an element reads, as LayOut visits it: an inactive element counts by its flag
+// alone, and only components with an interface kind count.
 void DigestElement(const GameObject& object, LayoutDigest& d, bool withChildren = true) {
     // The object's own words, its components' and its child count (with the children themselves
     // when they are not digested whole); a child digested whole makes its own room.
