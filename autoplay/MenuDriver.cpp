@@ -58,7 +58,7 @@ bool MenuDriver::ShouldRevive(int keys, int revivalsBought, int revivalsThisRun,
 Screen MenuDriver::Read(const PageMainGame* page) const {
     // Top-most first: a full-screen advert (one with a close button; banners have none) covers
     // everything, dialogs cover the pages.
-    for (const HouseAdView* ad : engine_.FindObjectsOfType<HouseAdView>()) {
+    for (const HouseAdView* ad : HouseAdView::OnScreen(engine_)) {
         if (ad->closeButton) return Screen::advert;
     }
     if (Shown(Modules::resultOnlineBox)) return Screen::resultOnline;

@@ -32,7 +32,7 @@ const PointerEventData* CurrentPointer(const Engine& engine) {
 // A full-screen advert covers the page: the back key must not open the settings or the pause
 // under it (the advert is left by its own close button).
 bool FullScreenAdvertShown(const Engine& engine) {
-    for (const HouseAdView* ad : engine.FindObjectsOfType<HouseAdView>()) {
+    for (const HouseAdView* ad : HouseAdView::OnScreen(engine)) {
         if (ad->closeButton && ad->gameObject()->activeInHierarchy()) return true;
     }
     return false;

@@ -4,6 +4,29 @@
 #include <cmath>
 
 namespace tb {
+namespace {
+// Every view in existence, in the order made; views live on the main thread only.
+std::vector<HouseAdView*>& AllViews() {
+    static std::vector<HouseAdView*> views;
+    return views;
+}
+}  // namespace
+
+HouseAdView::HouseAdView() { AllViews().push_back(this); }
+
+HouseAdView::~HouseAdView() {
+    auto& views = AllViews();
+    views.erase(std::remove(views.begin(), views.end(), this), views.end());
+}
+
+std::vector<HouseAdView*> HouseAdView::OnScreen(const Engine& engine) {
+    std::vector<HouseAdView*> out;
+    for (HouseAdView* view : AllViews()) {
+        const GameObject* object = view->gameObject();
+        if (object && &object->engine() == &engine && object->activeInHierarchy()) out.push_back(view);
+    }
+    return out;
+}
 
 std::string HouseAdView::Format(const std::string& text, float secondsLeft) {
     const int whole = static_cast<int>(std::ceil(std::max(0.0f, secondsLeft)));

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -23,6 +24,13 @@ namespace tb {
 
 class HouseAdView : public Component {
 public:
+    HouseAdView();
+    ~HouseAdView() override;
+
+    // The views of this engine on active objects, as a search of its hierarchy finds them but
+    // without the walk: the game asks every frame whether an advert covers the screen.
+    static std::vector<HouseAdView*> OnScreen(const Engine& engine);
+
     Handle<GameObject> frame;     // placed at the top or bottom for banners and native ads
     Handle<Text> countdown;       // the line that counts down
     Handle<Image> progress;       // filled as a video plays

@@ -1,6 +1,7 @@
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <future>
 
@@ -130,6 +131,13 @@ void Engine::ForEachLive(int phase, Fn&& fn) {
     std::vector<Component*>& list = live_[phase];
     std::vector<uint8_t>& mayRun = mayRun_[phase];
     for (size_t i = 0; i < list.size(); ++i) {
+        // Most entries are pooled objects waiting off the track: their flags are passed over eight
+        // at a time. Sizes are read again each time, as a hook may add components.
+        for (uint64_t eight = 0; i + 8 <= mayRun.size(); i += 8) {
+            std::memcpy(&eight, mayRun.data() + i, sizeof eight);
+            if (eight != 0) break;
+        }
+        if (i >= list.size()) break;
         if (!mayRun[i]) continue;
         Component* c = list[i];
         if (c && c->started_ && c->isActiveAndEnabled())

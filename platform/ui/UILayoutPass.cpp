@@ -1,6 +1,7 @@
 #include "platform/ui/UILayoutPass.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <functional>
 #include <string_view>
@@ -31,17 +32,20 @@ UIRect ToScreen(const UIRect& local, Vec2 pivotScreen, Vec2 scale) {
 // The inputs as a list of words, compared whole with the list of the last layout: exact, and a
 // straight run of stores (a hash chain of multiplies cost as much as the layout it saved).
 struct LayoutDigest {
-    explicit LayoutDigest(std::vector<uint64_t>& list)
-        : words(list), at(list.data()), end(list.data() + list.size()) {}
+    explicit LayoutDigest(LayoutInputs& list)
+        : words(list.words), at(list.words.data()), end(list.words.data() + list.words.size()) {}
     // A cursor of pointers, not a count: a store of a word cannot change a pointer, so the loop
-    // keeps them in registers.
+    // keeps them in registers. Room is made once per element (Reserve), so a word is a bare store.
     void Word(uint64_t w) {
-        if (at == end) Grow();
+        assert(at < end);
         *at++ = w;
     }
-    void Grow() {
+    void Reserve(size_t n) {
+        if (static_cast<size_t>(end - at) < n) Grow(n);
+    }
+    void Grow(size_t n) {
         const size_t used = static_cast<size_t>(at - words.data());
-        words.resize(used * 2 + 256);
+        words.resize(std::max(used * 2 + 256, used + n));
         at = words.data() + used;
         end = words.data() + words.size();
     }
@@ -78,9 +82,16 @@ struct LayoutDigest {
     }
 };
 
+// The most words one component adds below (all its kinds together), with room to spare.
+constexpr size_t kWordsPerComponent = 80;
+
 // What the layout of an element reads, as LayOut visits it: an inactive element counts by its flag
 // alone, and only components with an interface kind count.
 void DigestElement(const GameObject& object, LayoutDigest& d, bool withChildren = true) {
+    // The object's own words, its components' and its child count (with the children themselves
+    // when they are not digested whole); a child digested whole makes its own room.
+    d.Reserve(9 + kWordsPerComponent * object.components().size() +
+              (withChildren ? 0 : object.children().size()));
     d.Add(&object);
     d.Add(object.activeSelf());
     if (!object.activeSelf()) return;
@@ -216,19 +227,20 @@ std::vector<Canvas*> UILayoutPass::Canvases() const {
     return out;
 }
 
-void UILayoutPass::CanvasInputs(Canvas& canvas, std::vector<uint64_t>& out) const {
+void UILayoutPass::CanvasInputs(Canvas& canvas, LayoutInputs& out) const {
     LayoutDigest d{out};
+    d.Reserve(3);
     d.Add(engine_.screen.width);
     d.Add(engine_.screen.height);
     d.Add(measurer_);
     DigestElement(*canvas.gameObject(), d, false);
-    out.resize(d.count());
+    out.size = d.count();
 }
 
-void UILayoutPass::ElementInputs(const GameObject& element, std::vector<uint64_t>& out) const {
+void UILayoutPass::ElementInputs(const GameObject& element, LayoutInputs& out) const {
     LayoutDigest d{out};
     DigestElement(element, d);
-    out.resize(d.count());
+    out.size = d.count();
 }
 
 void UILayoutPass::LayOut(Canvas& canvas, std::vector<Placed>& out, const std::vector<char>& layOutChild,

@@ -4,6 +4,8 @@
 // texts, and collects the canvas's graphics in draw order. CanvasInputs() and ElementInputs() list
 // everything that layout reads, so that what has not changed is not laid out again.
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -16,6 +18,17 @@ class Canvas;
 class Engine;
 class GameObject;
 class TextMeasurer;
+
+// A list of layout inputs: the first `size` words count. The words are rewritten whole every frame
+// and the list keeps its length between frames, so a frame neither allocates nor fills it.
+struct LayoutInputs {
+    std::vector<uint64_t> words;
+    size_t size = 0;
+    bool operator==(const LayoutInputs& other) const {
+        return size == other.size &&
+               std::equal(words.begin(), words.begin() + static_cast<ptrdiff_t>(size), other.words.begin());
+    }
+};
 
 class UILayoutPass {
 public:
@@ -33,8 +46,8 @@ public:
     // screen and the measurer, and its children by identity) and for one element with everything
     // below it: its transform's position and scale and the fields of its interface components, for
     // every active element.
-    void CanvasInputs(Canvas& canvas, std::vector<uint64_t>& out) const;
-    void ElementInputs(const GameObject& element, std::vector<uint64_t>& out) const;
+    void CanvasInputs(Canvas& canvas, LayoutInputs& out) const;
+    void ElementInputs(const GameObject& element, LayoutInputs& out) const;
     // Lays out the canvas's own object and those of its children that layOutChild marks (by
     // place); appends every enabled graphic it reached, back to front. childStart gets, for each
     // child, where its graphics begin in `out` (the canvas's own come first).

@@ -99,7 +99,8 @@ void UISystem::Refresh() {
         const bool rootSame = entry.laidOut && !entry.settling && rootInputs_ == entry.inputs &&
                               AllAlive(entry.graphics) && entry.children.size() == children.size();
         const bool rootGroup = FirstOfKind<Component>(root, kUILayoutGroup) != nullptr;
-        childInputs_.resize(children.size());
+        // Never shrunk: each slot keeps its room for the next canvas and the next frame.
+        if (childInputs_.size() < children.size()) childInputs_.resize(children.size());
         layOutChild_.assign(children.size(), 0);
         bool any = !rootSame;
         for (size_t i = 0; i < children.size(); ++i) {
@@ -162,7 +163,10 @@ void UISystem::Refresh() {
     }
     layouts_ = std::move(next);
 
-    // Draw order runs over every canvas, so it is counted again whichever were laid out.
+    // Draw order runs over every canvas, so it is counted again whenever one was laid out or the
+    // canvases changed; otherwise every graphic kept its place and the last count holds.
+    if (laidOut_ == 0 && canvases == drawnCanvases_) return;
+    drawnCanvases_ = canvases;
     drawList_.clear();
     int order = 0;
     auto add = [&](const std::vector<Handle<Graphic>>& graphics, const std::vector<bool>& shown) {

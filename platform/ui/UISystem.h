@@ -85,7 +85,7 @@ private:
     // each with its graphics back to front (and which were not clipped away) and the inputs that
     // layout left (UILayoutPass::CanvasInputs, ElementInputs).
     struct ChildLayout {
-        std::vector<uint64_t> inputs;
+        LayoutInputs inputs;
         bool settling = false;  // the last layout changed its own inputs: lay out once more
         std::vector<Handle<Graphic>> graphics;
         std::vector<bool> shown;
@@ -94,7 +94,7 @@ private:
         Handle<Canvas> canvas;
         bool laidOut = false;
         bool settling = false;
-        std::vector<uint64_t> inputs;
+        LayoutInputs inputs;
         std::vector<Handle<Graphic>> graphics;
         std::vector<bool> shown;
         std::vector<ChildLayout> children;
@@ -104,14 +104,15 @@ private:
     std::vector<CanvasLayout> layouts_;
     std::vector<UILayoutPass::Placed> placed_;
     // This pass's, of the canvas at hand.
-    std::vector<uint64_t> rootInputs_;
-    std::vector<std::vector<uint64_t>> childInputs_;
+    LayoutInputs rootInputs_;
+    std::vector<LayoutInputs> childInputs_;
     std::vector<char> layOutChild_;
     std::vector<size_t> childStart_;
     int laidOut_ = 0;
     int childrenLaidOut_ = 0;
     std::unique_ptr<TextMeasurer> measurer_;
     std::vector<Graphic*> drawList_;
+    std::vector<Canvas*> drawnCanvases_;  // in the order drawList_ was counted for
     std::vector<Handle<Graphic>> drawHandles_;
     Handle<Component> eventSystem_;
     std::string lastClickFailure_;
