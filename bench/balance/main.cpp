@@ -142,6 +142,7 @@ struct SkillFigures {
     std::vector<SeedRun> which;        // beside runs
     std::vector<std::string> missing;  // one line for each seed that brought fewer runs, and why
     int missingRuns = 0;
+    int missingByLimit = 0;  // not played because an earlier run of the seed outlasted the limit
     int failed = 0;
 };
 
@@ -153,7 +154,7 @@ std::string ExitText(int status) {
 
 const int kSpeedTimes[] = {0, 15, 30, 60, 90, 120, 180, 240, 300, 600};
 
-void Report(const std::map<float, SkillFigures>& bySkill, int asked) {
+void Report(const std::map<float, SkillFigures>& bySkill, int asked, double limit) {
     std::printf("%-5s %4s %4s %8s %8s %8s %7s %8s %7s %9s %9s\n", "skill", "runs", "cut", "median", "p10",
                 "p90", "min", "max", "flying", "coins/min", "score/min");
     for (const auto& [skill, f] : bySkill) {
@@ -176,6 +177,14 @@ void Report(const std::map<float, SkillFigures>& bySkill, int asked) {
                     minutes > 0 ? score / minutes : 0.0);
         if (f.missingRuns > 0)
             std::printf("      %d of the %d runs asked for are missing (below)\n", f.missingRuns, asked);
+        if (f.missingByLimit > 0) {
+            // Those runs would have come after a run that outlasted the limit: leaving them out
+            // understates the skill, so the median is also given with them as longer than the limit.
+            std::vector<double> all = lengths;
+            all.insert(all.end(), static_cast<size_t>(f.missingByLimit), limit);
+            std::printf("      median %.1f with the %d runs left unplayed by the limit counted as cut\n",
+                        Quantile(all, 0.5), f.missingByLimit);
+        }
     }
     bool anyMissing = false;
     for (const auto& [skill, f] : bySkill)
@@ -358,6 +367,9 @@ int main(int argc, char** argv) {
         }
         if (run < o.runs) {
             f.missingRuns += o.runs - run;
+            const bool cutBefore =
+                j.value("tutorialCut", 0) > 0 || (!f.runs.empty() && run > 0 && f.runs.back().cut);
+            if (cutBefore) f.missingByLimit += o.runs - run;
             const std::string why = j.value("short", std::string());
             f.missing.push_back(seedName + ": " + std::to_string(o.runs - run) + " of " +
                                 std::to_string(o.runs) + " runs: " + (why.empty() ? "no reason given" : why));
@@ -366,7 +378,7 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(work);
     std::printf("%d seeds a skill, %d runs a seed after the tutorial run, runs cut at %.0f s of play\n\n",
                 o.seeds, o.runs, o.limit);
-    Report(bySkill, o.seeds * o.runs);
+    Report(bySkill, o.seeds * o.runs, o.limit);
     if (!o.plots.empty()) WritePlots(bySkill, o.plots);
     return 0;
 }
