@@ -6,6 +6,9 @@
 #include "autoplay/HeadlessGame.h"
 #include "platform/core/Random.h"
 #include "platform/engine/Engine.h"
+#include "run/HeroController.h"
+#include "run/TerrainController.h"
+#include "run/TerrainInformation.h"
 #include "state/Modules.h"
 
 namespace tb::balance {
@@ -20,13 +23,37 @@ bool Flying() {
            Modules::useJumper || Modules::useRocket || Modules::useCable;
 }
 
+CrashPlace PlaceOf(const Engine& engine, const std::string& kind, double at) {
+    CrashPlace place;
+    place.kind = kind;
+    place.at = at;
+    const HeroController* hero = engine.FindObjectOfType<HeroController>();
+    const TerrainController* track = engine.FindObjectOfType<TerrainController>();
+    if (!hero || !track) return place;
+    const Vec3 p = hero->transform().position();
+    place.x = p.x;
+    for (const Handle<GameObject>& h : track->listShowTerrain) {
+        const GameObject* chunk = h.Get();
+        const TerrainInformation* info = chunk ? chunk->GetComponent<TerrainInformation>() : nullptr;
+        if (!info) continue;
+        const float nearEnd = chunk->transform().position().z - info->lengthTerrain * 0.5f;
+        if (p.z >= nearEnd && p.z <= nearEnd + info->lengthTerrain) {
+            place.chunk = info->codeTerrain;
+            place.intoChunk = p.z - nearEnd;
+            break;
+        }
+    }
+    return place;
+}
+
 }  // namespace
 
-std::vector<RunFigures> PlaySeed(const PlayRequest& request, std::string& error) {
+SeedResult PlaySeed(const PlayRequest& request, std::string& error) {
     std::random_device device;
     const auto prefs = std::filesystem::temp_directory_path() / ("tb-balance-" + std::to_string(device()));
     std::filesystem::create_directories(prefs);
-    std::vector<RunFigures> runs;
+    SeedResult result;
+    std::vector<RunFigures>& runs = result.runs;
     {
         // The track's generator takes the seed too, as `--autoplay --seed` does: without it every
         // seed ran the same track, and the full-skill bot, which draws nothing, the same runs.
@@ -38,7 +65,7 @@ std::vector<RunFigures> PlaySeed(const PlayRequest& request, std::string& error)
         if (!game.ReachGameScene()) {
             error = "the game scene did not load";
             std::filesystem::remove_all(prefs);
-            return runs;
+            return result;
         }
         const RunSummary& summary = game.bot().summary();
         Engine& engine = game.engine();
@@ -48,6 +75,8 @@ std::vector<RunFigures> PlaySeed(const PlayRequest& request, std::string& error)
         // Unbounded otherwise: a bot that never reaches its runs stops after this much game time.
         const double processLimit = request.runLimitSeconds * (request.runs + 1) + 600;
         double elapsed = 0;
+        size_t crashesSeen = 0;
+        int cutRun = -1;
         while (summary.runsPlayed() < request.runs && elapsed < processLimit) {
             game.Frames(1);
             elapsed += HeadlessGame::kFrame;
@@ -55,6 +84,12 @@ std::vector<RunFigures> PlaySeed(const PlayRequest& request, std::string& error)
             if (current && current->index != measuring) {
                 measuring = current->index;
                 now = RunFigures{};
+                crashesSeen = 0;
+            }
+            if (current && current->crashes.size() > crashesSeen) {
+                for (size_t i = crashesSeen; i < current->crashes.size(); ++i)
+                    now.places.push_back(PlaceOf(engine, current->crashes[i], now.playSeconds));
+                crashesSeen = current->crashes.size();
             }
             if (!current) {
                 if (measuring >= 0 && !summary.finished().empty()) {
@@ -63,6 +98,8 @@ std::vector<RunFigures> PlaySeed(const PlayRequest& request, std::string& error)
                         now.score = done.score;
                         now.coins = done.coins;
                         now.crashes = done.crashes;
+                        for (size_t i = crashesSeen; i < done.crashes.size(); ++i)
+                            now.places.push_back(PlaceOf(engine, done.crashes[i], now.playSeconds));
                         if (done.index > 0) runs.push_back(now);
                     }
                 }
@@ -84,22 +121,40 @@ std::vector<RunFigures> PlaySeed(const PlayRequest& request, std::string& error)
                 now.coins = Modules::coinPlayer;
                 now.crashes = current->crashes;
                 if (current->index > 0) runs.push_back(now);
+                cutRun = current->index;
                 break;
             }
         }
+        const int measured = static_cast<int>(runs.size());
+        const int asked = request.runs - 1;
+        if (cutRun == 0) {
+            result.tutorialCut = 1;
+            result.shortBecause = "the tutorial run was still going at the limit, so no later run was played";
+        } else if (cutRun > 0 && measured < asked) {
+            result.shortBecause =
+                "run " + std::to_string(cutRun) + " was cut at the limit, so the later runs were not played";
+        } else if (measured < asked && elapsed >= processLimit) {
+            result.shortBecause = "the process's limit of " + std::to_string(static_cast<int>(processLimit)) +
+                                  " s of game time came after " + std::to_string(summary.runsPlayed()) +
+                                  " runs (the tutorial run included)";
+        } else if (measured < asked) {
+            result.shortBecause = "the bot stopped after " + std::to_string(summary.runsPlayed()) +
+                                  " runs (the tutorial run included)";
+        }
     }
     std::filesystem::remove_all(prefs);
-    return runs;
+    return result;
 }
 
 Json ToJson(const RunFigures& run) {
-    return Json{{"play", run.playSeconds},
-                {"flying", run.flyingSeconds},
-                {"score", run.score},
-                {"coins", run.coins},
-                {"cut", run.cut},
-                {"crashes", run.crashes},
-                {"speed", run.speedBySecond}};
+    Json places = Json::array();
+    for (const CrashPlace& p : run.places)
+        places.push_back(
+            Json{{"at", p.at}, {"kind", p.kind}, {"chunk", p.chunk}, {"into", p.intoChunk}, {"x", p.x}});
+    return Json{{"play", run.playSeconds}, {"flying", run.flyingSeconds},
+                {"score", run.score},      {"coins", run.coins},
+                {"cut", run.cut},          {"crashes", run.crashes},
+                {"places", places},        {"speed", run.speedBySecond}};
 }
 
 RunFigures RunFromJson(const Json& j) {
@@ -111,6 +166,17 @@ RunFigures RunFromJson(const Json& j) {
     r.cut = j.value("cut", false);
     r.crashes = j.value("crashes", std::vector<std::string>{});
     r.speedBySecond = j.value("speed", std::vector<float>{});
+    if (j.contains("places") && j["places"].is_array()) {
+        for (const Json& p : j["places"]) {
+            CrashPlace place;
+            place.at = p.value("at", 0.0);
+            place.kind = p.value("kind", std::string());
+            place.chunk = p.value("chunk", std::string());
+            place.intoChunk = p.value("into", 0.0f);
+            place.x = p.value("x", 0.0f);
+            r.places.push_back(place);
+        }
+    }
     return r;
 }
 

@@ -41,8 +41,10 @@ const char* kHelp =
     "time; default 12 seeds, 3 jobs) and the report gives, per skill, over the runs after the\n"
     "tutorial run (--runs a seed, default 2): the run length in seconds of play (median, 10th and\n"
     "90th percentile, shortest, longest; a run still going after --limit seconds, default 1800, is\n"
-    "cut there and counted), the share of play spent flying, coins and score per minute, the\n"
-    "speed factor at set times (median of the runs still going) and the crashes by kind.\n"
+    "cut there and counted; the seed's later runs are then not played, and the report lists every\n"
+    "missing run and why), the share of play spent flying, coins and score per minute, the\n"
+    "speed factor at set times (median of the runs still going), the crashes by kind, the chunks\n"
+    "where the runs ended, and each run with its crashes (second, kind, chunk, place in it).\n"
     "--plots FOLDER writes speed.png and lengths.png there (and their data), through gnuplot.\n";
 
 bool ParseOptions(int argc, char** argv, Options& o) {
@@ -99,6 +101,7 @@ struct Job {
     unsigned seed;
     std::string out;
     pid_t pid = -1;
+    int status = 0;  // as waitpid gave it
 };
 
 // The child plays and writes its runs as JSON to `out`; it never returns.
@@ -110,9 +113,12 @@ struct Job {
     request.runs = o.runs + 1;
     request.runLimitSeconds = o.limit;
     std::string error;
-    const std::vector<RunFigures> runs = tb::balance::PlaySeed(request, error);
-    tb::Json j{{"error", error}, {"runs", tb::Json::array()}};
-    for (const RunFigures& r : runs) j["runs"].push_back(tb::balance::ToJson(r));
+    const tb::balance::SeedResult result = tb::balance::PlaySeed(request, error);
+    tb::Json j{{"error", error},
+               {"runs", tb::Json::array()},
+               {"short", result.shortBecause},
+               {"tutorialCut", result.tutorialCut}};
+    for (const RunFigures& r : result.runs) j["runs"].push_back(tb::balance::ToJson(r));
     std::ofstream(job.out) << j.dump();
     std::_Exit(error.empty() ? 0 : 1);
 }
@@ -126,14 +132,29 @@ double Quantile(std::vector<double> v, double q) {
     return v[lo] + (v[hi] - v[lo]) * (at - static_cast<double>(lo));
 }
 
+struct SeedRun {
+    unsigned seed;
+    int run;  // 1 for the first run after the tutorial one
+};
+
 struct SkillFigures {
     std::vector<RunFigures> runs;
+    std::vector<SeedRun> which;        // beside runs
+    std::vector<std::string> missing;  // one line for each seed that brought fewer runs, and why
+    int missingRuns = 0;
+    int missingByLimit = 0;  // not played because an earlier run of the seed outlasted the limit
     int failed = 0;
 };
 
+std::string ExitText(int status) {
+    if (WIFSIGNALED(status)) return "the process was killed by signal " + std::to_string(WTERMSIG(status));
+    if (WIFEXITED(status)) return "the process exited with status " + std::to_string(WEXITSTATUS(status));
+    return "the process ended oddly";
+}
+
 const int kSpeedTimes[] = {0, 15, 30, 60, 90, 120, 180, 240, 300, 600};
 
-void Report(const std::map<float, SkillFigures>& bySkill) {
+void Report(const std::map<float, SkillFigures>& bySkill, int asked, double limit) {
     std::printf("%-5s %4s %4s %8s %8s %8s %7s %8s %7s %9s %9s\n", "skill", "runs", "cut", "median", "p10",
                 "p90", "min", "max", "flying", "coins/min", "score/min");
     for (const auto& [skill, f] : bySkill) {
@@ -154,8 +175,24 @@ void Report(const std::map<float, SkillFigures>& bySkill) {
                     Quantile(lengths, 0.9), Quantile(lengths, 0), Quantile(lengths, 1),
                     play > 0 ? 100 * flying / play : 0.0, minutes > 0 ? coins / minutes : 0.0,
                     minutes > 0 ? score / minutes : 0.0);
-        if (f.failed) std::printf("      (%d processes failed)\n", f.failed);
+        if (f.missingRuns > 0)
+            std::printf("      %d of the %d runs asked for are missing (below)\n", f.missingRuns, asked);
+        if (f.missingByLimit > 0) {
+            // Those runs would have come after a run that outlasted the limit: leaving them out
+            // understates the skill, so the median is also given with them as longer than the limit.
+            std::vector<double> all = lengths;
+            all.insert(all.end(), static_cast<size_t>(f.missingByLimit), limit);
+            std::printf("      median %.1f with the %d runs left unplayed by the limit counted as cut\n",
+                        Quantile(all, 0.5), f.missingByLimit);
+        }
     }
+    bool anyMissing = false;
+    for (const auto& [skill, f] : bySkill)
+        for (const std::string& line : f.missing) {
+            if (!anyMissing) std::printf("\nmissing runs:\n");
+            anyMissing = true;
+            std::printf("%-5.2f %s\n", skill, line.c_str());
+        }
     std::printf("\nspeed factor (median of the runs still going) at second:\n%-5s", "skill");
     for (int t : kSpeedTimes) std::printf(" %6d", t);
     std::printf("\n");
@@ -181,6 +218,34 @@ void Report(const std::map<float, SkillFigures>& bySkill) {
         for (const char* k : {"front", "back", "backScene", "policeCatch", "outOfWorld"})
             std::printf("  %s %d", k, kinds[k]);
         std::printf("\n");
+    }
+    // Where runs end: the chunk of each run's last crash (a revived crash is not an end).
+    std::printf("\nruns ended in chunk (the last crash of each run not cut):\n");
+    for (const auto& [skill, f] : bySkill) {
+        std::map<std::string, int> chunks;
+        for (const RunFigures& r : f.runs)
+            if (!r.cut && !r.places.empty())
+                ++chunks[r.places.back().chunk.empty() ? "?" : r.places.back().chunk];
+        std::vector<std::pair<int, std::string>> order;
+        for (const auto& [code, n] : chunks) order.emplace_back(-n, code);
+        std::sort(order.begin(), order.end());
+        std::printf("%-5.2f", skill);
+        for (const auto& [n, code] : order) std::printf("  %s %d", code.c_str(), -n);
+        std::printf("\n");
+    }
+    std::printf(
+        "\neach run: seed/run, seconds of play, then each crash: second, kind, chunk, metres into it, "
+        "hero x\n");
+    for (const auto& [skill, f] : bySkill) {
+        for (size_t i = 0; i < f.runs.size(); ++i) {
+            const RunFigures& r = f.runs[i];
+            std::printf("%-5.2f %2u/%d %7.1f%s", skill, f.which[i].seed, f.which[i].run, r.playSeconds,
+                        r.cut ? " cut" : "");
+            for (const tb::balance::CrashPlace& p : r.places)
+                std::printf("  %.1f %s %s %.1f x%.1f", p.at, p.kind.c_str(),
+                            p.chunk.empty() ? "?" : p.chunk.c_str(), p.intoChunk, p.x);
+            std::printf("\n");
+        }
     }
 }
 
@@ -273,25 +338,47 @@ int main(int argc, char** argv) {
             ++running;
         }
         int status = 0;
-        if (waitpid(-1, &status, 0) > 0) --running;
+        const pid_t ended = waitpid(-1, &status, 0);
+        if (ended > 0) {
+            --running;
+            for (Job& job : jobs)
+                if (job.pid == ended) job.status = status;
+        }
     }
     std::map<float, SkillFigures> bySkill;
     for (const Job& job : jobs) {
         SkillFigures& f = bySkill[job.skill];
         std::ifstream in(job.out);
         const tb::Json j = in ? tb::Json::parse(in, nullptr, false) : tb::Json();
+        const std::string seedName = "seed " + std::to_string(job.seed);
         if (!j.is_object() || !j.value("error", std::string("no result")).empty()) {
             ++f.failed;
-            std::cerr << "tb_balance: skill " << job.skill << " seed " << job.seed << ": "
-                      << (j.is_object() ? j.value("error", std::string("no result")) : "no result") << "\n";
+            f.missingRuns += o.runs;
+            const std::string why = j.is_object() ? j.value("error", std::string("no result"))
+                                                  : "no result (" + ExitText(job.status) + ")";
+            f.missing.push_back(seedName + ": all " + std::to_string(o.runs) + " runs: " + why);
+            std::cerr << "tb_balance: skill " << job.skill << " " << seedName << ": " << why << "\n";
             continue;
         }
-        for (const tb::Json& r : j["runs"]) f.runs.push_back(tb::balance::RunFromJson(r));
+        int run = 0;
+        for (const tb::Json& r : j["runs"]) {
+            f.runs.push_back(tb::balance::RunFromJson(r));
+            f.which.push_back(SeedRun{job.seed, ++run});
+        }
+        if (run < o.runs) {
+            f.missingRuns += o.runs - run;
+            const bool cutBefore =
+                j.value("tutorialCut", 0) > 0 || (!f.runs.empty() && run > 0 && f.runs.back().cut);
+            if (cutBefore) f.missingByLimit += o.runs - run;
+            const std::string why = j.value("short", std::string());
+            f.missing.push_back(seedName + ": " + std::to_string(o.runs - run) + " of " +
+                                std::to_string(o.runs) + " runs: " + (why.empty() ? "no reason given" : why));
+        }
     }
     std::filesystem::remove_all(work);
     std::printf("%d seeds a skill, %d runs a seed after the tutorial run, runs cut at %.0f s of play\n\n",
                 o.seeds, o.runs, o.limit);
-    Report(bySkill);
+    Report(bySkill, o.seeds * o.runs, o.limit);
     if (!o.plots.empty()) WritePlots(bySkill, o.plots);
     return 0;
 }

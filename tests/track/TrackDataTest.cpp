@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -158,6 +159,37 @@ TEST_F(TrackData, EveryChunkCanBeRunThroughFromEveryLane) {
                 const Way way = solver.Find(lane, track->numEditSpeed * pace.speedGame);
                 EXPECT_TRUE(way.found) << code << " from lane " << lane << " at " << pace.name
                                        << ": stopped at z " << way.furthest << " by " << way.blockedBy;
+            }
+        }
+        engine.DestroyImmediate(chunk);
+    }
+}
+
+// A trap the solver's free choice of lanes cannot see: a second fence in the same lane closer than
+// a jump's length at top speed comes while the hero who jumped the first is still in the air.
+TEST_F(TrackData, FencesInALaneLeaveRoomToLandBetweenThemAtTopSpeed) {
+    const TerrainController* track = GameTrack();
+    ASSERT_TRUE(track);
+    const HeroMoves moves;
+    const float topSpeed = track->numEditSpeed * Modules::maxSpeedGame;
+    const float jumpLength =
+        (moves.riseSeconds + moves.holdSeconds + moves.jumpHeight / moves.fallSpeed) * topSpeed;
+    auto lane = [](const Solid& s) { return static_cast<int>(std::lround(0.5f * (s.min.x + s.max.x) / 5)); };
+    for (const auto& [code, info] : chunks) {
+        SCOPED_TRACE(code);
+        GameObject* chunk = LaidDown(code);
+        const std::vector<Solid> solids = PassabilitySolver::Collect(*chunk, Modules::maxSpeedGame);
+        std::vector<const Solid*> fences;
+        for (const Solid& s : solids) {
+            const bool fence = !s.ramp && s.min.y < 0.5f && s.max.y < moves.jumpHeight * 0.5f &&
+                               s.max.z - s.min.z < 2 && std::abs(0.5f * (s.min.x + s.max.x)) < 10;
+            if (fence) fences.push_back(&s);
+        }
+        for (const Solid* a : fences) {
+            for (const Solid* b : fences) {
+                if (a == b || lane(*a) != lane(*b) || a->min.z >= b->min.z) continue;
+                EXPECT_GE(b->min.z - a->max.z, jumpLength)
+                    << a->name << " and " << b->name << " are closer than a jump at top speed";
             }
         }
         engine.DestroyImmediate(chunk);
