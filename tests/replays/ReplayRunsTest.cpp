@@ -127,6 +127,36 @@ TEST(ReplayRunsTest, AutopilotSessionsReplayCheckpointForCheckpointAcrossWindowA
     EXPECT_GE(revivals, 2) << "revivals in the recorded sessions";
 }
 
+TEST(ReplayRunsTest, LongAutopilotSessionsOfAFreshStoreReplayToTheirEnd) {
+    // Long enough for flights with the magnet on: these seeds drifted there (at 495 s and 1209 s)
+    // while the autopilot's looks at the track changed what the game's own queries found.
+    struct Long {
+        int seed;
+        int seconds;
+    };
+    const std::vector<Long> sessions = {{3, 540}, {5, 1230}};
+    auto play = [](Long s) {
+        TempDir dir;
+        RoundTrip out;
+        out.recorded =
+            Game(dir.str(), "--prefs prefs --autoplay --seed " + std::to_string(s.seed) + " --seconds " +
+                                std::to_string(s.seconds) + " --record run.replay");
+        out.played = Game(dir.str(), "--replay run.replay");
+        return out;
+    };
+    std::vector<std::future<RoundTrip>> running;
+    for (const Long& s : sessions) running.push_back(std::async(std::launch::async, play, s));
+    for (size_t i = 0; i < sessions.size(); ++i) {
+        SCOPED_TRACE("seed " + std::to_string(sessions[i].seed));
+        const RoundTrip trip = running[i].get();
+        ASSERT_EQ(trip.recorded.exitCode, 0) << trip.recorded.output;
+        EXPECT_EQ(trip.played.exitCode, 0) << trip.played.output;
+        EXPECT_NE(trip.played.output.find(std::to_string(sessions[i].seconds) + " checkpoints matched"),
+                  std::string::npos)
+            << trip.played.output;
+    }
+}
+
 TEST(ReplayRunsTest, AChangedSwipeIsReportedAtTheFirstCheckpointAfterIt) {
     TempDir dir;
     const Ran rec = Game(dir.str(), "--prefs prefs --autoplay --seed 4 --seconds 90 --record run.replay");
