@@ -73,6 +73,10 @@ const char* UsageText() {
            "  --replay-to-script OUT\n"
            "                      with --replay: write the replay's input as an automation script to OUT\n"
            "                      and exit\n"
+           "  --trace-state FILE  write the state a replay checks, every frame, a line each, to FILE; on\n"
+           "                      both sides of a replay that differs, the first lines that differ say\n"
+           "                      where and in what\n"
+           "  --trace-frames A-B  with --trace-state: only frames A to B (counted from 0)\n"
            "  --show-reminder ID  show pending reminder ID of the --prefs folder as a desktop notification\n"
            "                      and exit (what the user timer that a closed game leaves behind runs)\n"
            "  --videos DIR        where run videos go (default: the XDG videos folder, Trundlebolt); with\n"
@@ -197,6 +201,20 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             if (!value(o.replayFile)) return std::nullopt;
         } else if (a == "--replay-to-script") {
             if (!value(o.replayToScriptFile)) return std::nullopt;
+        } else if (a == "--trace-state") {
+            if (!value(o.traceStateFile)) return std::nullopt;
+        } else if (a == "--trace-frames") {
+            if (!value(v)) return std::nullopt;
+            const size_t dash = v.find('-');
+            long long from = 0, to = 0;
+            if (dash == std::string::npos ||
+                !ParseWhole(std::string_view(v).substr(0, dash), INT32_MAX, from) ||
+                !ParseWhole(std::string_view(v).substr(dash + 1), INT32_MAX, to) || to < from) {
+                error = "--trace-frames needs the first and last frame as A-B, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.traceFrom = from;
+            o.traceTo = to;
         } else if (a == "--scene") {
             if (!value(o.firstScene)) return std::nullopt;
         } else if (a == "--seconds") {
@@ -249,6 +267,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         }
     } else if (!o.replayToScriptFile.empty()) {
         error = "--replay-to-script needs --replay FILE, the replay to turn into a script";
+        return std::nullopt;
+    }
+    if (o.traceStateFile.empty() && (o.traceFrom != 0 || o.traceTo != INT64_MAX)) {
+        error = "--trace-frames says which frames --trace-state FILE writes; it needs --trace-state";
         return std::nullopt;
     }
     if (o.prefsDir.empty()) o.prefsDir = DefaultPrefsDir();

@@ -31,6 +31,9 @@ struct Options {
     std::string recordFile;              // write a replay of this session (docs/automation.md)
     std::string replayFile;              // play this replay back instead of live input
     std::string replayToScriptFile;      // with replayFile: only write it as a script here and exit
+    std::string traceStateFile;          // the state of every traced frame, a line each
+    int64_t traceFrom = 0;               // the first frame traced
+    int64_t traceTo = INT64_MAX;         // the last frame traced
     bool stats = false;                  // the render and frame-time overlay, and the start-up time
 };
 

@@ -65,6 +65,7 @@ void RunReplays::Reap(bool wait) {
         Log::Warning("replay: watching the last run stopped with status " + std::to_string(code) + " (" +
                      folder_ + "/watch.log says why)");
     watcher_ = -1;
+    engine_.input().ShutLiveInput(false);
 }
 
 void RunReplays::Render() {
@@ -124,6 +125,16 @@ bool RunReplays::WatchLastRun() {
         return false;
     }
     watcher_ = child;
+    // The replay's window is in front and this game waits behind it: what the player does meanwhile
+    // is for that window. Let go first, so that no touch or key stays down here until it closes.
+    InputState& input = engine_.input();
+    for (const Touch& t : input.touches()) {
+        if (t.phase != TouchPhase::ended) input.QueueReplayedTouch(t.fingerId, TouchPhase::ended, t.position);
+    }
+    for (int k = static_cast<int>(Key::none) + 1; k <= static_cast<int>(Key::z); ++k) {
+        if (input.GetKey(static_cast<Key>(k))) input.QueueReplayedKey(static_cast<Key>(k), false);
+    }
+    input.ShutLiveInput(true);
     Log::Info("replay: watching " + lastFile());
     return true;
 }

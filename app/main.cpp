@@ -23,6 +23,7 @@
 #include "platform/automation/ReplayRecorder.h"
 #include "platform/automation/ScriptPlayer.h"
 #include "platform/automation/StateDump.h"
+#include "platform/automation/StateTrace.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/device/Application.h"
@@ -215,6 +216,10 @@ int main(int argc, char** argv) {
         }
         replayer = engine.AddSystem(
             std::make_unique<tb::ReplayPlayer>(engine, std::move(*replay), tb::MenuDriver::PerformAction));
+    }
+    if (!options.traceStateFile.empty()) {
+        engine.AddSystem(std::make_unique<tb::StateTrace>(engine, options.traceStateFile, options.traceFrom,
+                                                          options.traceTo));
     }
 
     bool quit = false;

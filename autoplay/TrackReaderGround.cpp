@@ -21,6 +21,14 @@ constexpr size_t kKnownMost = 128;
 // are a unit thick).
 constexpr float kBelowSurface = 0.3f;
 
+// The bot looks at the world as the last physics step left it. A ray that brought the world up to
+// date would spare the game's next query that work, and that query (a magnet's search) would see
+// the coins where the last sync left them rather than where they are: the bot would change the
+// run, and a replay, which has no bot, would drift from its recording.
+bool CastAsStepped(Vec3 from, Vec3 direction, float reach, int mask, RaycastHit& hit) {
+    return Physics::RaycastAsStepped(from, direction, reach, mask, hit);
+}
+
 }  // namespace
 
 void TrackReader::RecallGround() {
@@ -44,7 +52,7 @@ bool TrackReader::GroundAt(float x, float z, float fromY, float depth, Surface& 
         }
     }
     RaycastHit hit;
-    if (!Physics::Raycast(Vec3{x, fromY, z}, Vec3{0, -1, 0}, depth, terrainMask_, hit) || !hit.collider)
+    if (!CastAsStepped(Vec3{x, fromY, z}, Vec3{0, -1, 0}, depth, terrainMask_, hit) || !hit.collider)
         return false;
     const Bounds b = hit.collider->bounds();
     const GameObject* object = hit.collider->gameObject();
@@ -130,7 +138,7 @@ float TrackReader::ReadGround(int lane, const HeroPlace& hero, float speed, floa
         // so far, it is not known to be a gap.
         RaycastHit hit;
         const float reach = ahead - z + s.gapJumpLength + 1;
-        if (!Physics::Raycast(Vec3{x, base - kBelowSurface, z}, Vec3{0, 0, 1}, reach, terrainMask_, hit)) {
+        if (!CastAsStepped(Vec3{x, base - kBelowSurface, z}, Vec3{0, 0, 1}, reach, terrainMask_, hit)) {
             inGap = false;
             break;
         }

@@ -51,6 +51,10 @@ TEST(OptionsTest, BadValuesAreRefusedWithALineNamingTheOption) {
         {{"--replay", "run.replay", "--seed", "3"}, "--seed"},
         {{"--replay-to-script", "run.script"}, "--replay"},
         {{"--record", "--headless"}, "--record"},
+        {{"--trace-state", "t.trace", "--trace-frames", "60"}, "--trace-frames"},
+        {{"--trace-state", "t.trace", "--trace-frames", "60-59"}, "--trace-frames"},
+        {{"--trace-state", "t.trace", "--trace-frames", "-60"}, "--trace-frames"},
+        {{"--trace-frames", "0-59"}, "--trace-state"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -74,6 +78,12 @@ TEST(OptionsTest, GoodValuesReadAsTyped) {
     EXPECT_EQ(o->prefsDir, "./--odd");
     EXPECT_FLOAT_EQ(*o->autoplaySkill, 0.25f);
     EXPECT_EQ(o->videosDir, "clips");
+
+    auto traced = Parse({"--trace-state", "t.trace", "--trace-frames", "29640-29699"}, error);
+    ASSERT_TRUE(traced) << error;
+    EXPECT_EQ(traced->traceStateFile, "t.trace");
+    EXPECT_EQ(traced->traceFrom, 29640);
+    EXPECT_EQ(traced->traceTo, 29699);
 
     auto zero = Parse({"--seconds", "0", "--frames", "0"}, error);
     ASSERT_TRUE(zero) << error;

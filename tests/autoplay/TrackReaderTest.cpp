@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -10,6 +11,9 @@
 #include "autoplay/TrackReader.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "run/BarrierController.h"
 #include "state/Modules.h"
 #include "state/ModulesFields.h"
@@ -53,6 +57,7 @@ protected:
     }
 
     static constexpr float kSpeed = 30;
+    static constexpr float kStep = 0.02f;
     Engine engine;
     AutopilotSettings settings;
     TrackReader reader;
@@ -222,6 +227,8 @@ TEST_F(TrackReaderTest, GapsInTheGroundAreReadByRaysDown) {
                                               {"position", {0, 0, c.z}}}})}}})}};
         ASSERT_TRUE(engine.LoadSceneFromJson("Track", scene));
         chunks = {engine.Find("Chunk")};
+        // The bot reads the world as the last physics step left it, as in a game.
+        PhysicsWorld::Of(engine).FixedStep(kStep);
         TrackView view;
         reader.Read(chunks, HeroPlace{}, kSpeed, view);
         for (int lane = -1; lane <= 1; ++lane) {
@@ -236,6 +243,34 @@ TEST_F(TrackReaderTest, GapsInTheGroundAreReadByRaysDown) {
             EXPECT_NEAR(l.threats.front().farZ, e.farZ, 0.1f);
         }
     }
+}
+
+TEST_F(TrackReaderTest, ReadingTheTrackLeavesTheGameItsOwnViewOfTheWorld) {
+    // A replay has no bot, so the game's own queries must find the same things whether or not the
+    // bot looked before them. Here: a coin comes into play after the physics step, the bot reads
+    // the ground, the track moves on, and a magnet looks where the coin now is.
+    auto magnetFinds = [this](bool botLooks) {
+        Json scene = {{"objects", Json::array({{{"name", "Chunk"},
+                                                {"children", Json::array({{{"template", "chunks/B01"},
+                                                                           {"position", {0, 0, 0}}}})}}})}};
+        EXPECT_TRUE(engine.LoadSceneFromJson("Track", scene));
+        chunks = {engine.Find("Chunk")};
+        GameObject* coin = engine.CreateObject("Coin");
+        coin->transform().SetPosition({0, 1, 20});
+        auto* collider = coin->AddComponent<BoxCollider>();
+        collider->isTrigger = true;
+        PhysicsWorld::Of(engine).FixedStep(kStep);
+        engine.CreateObject("NewCoin")->AddComponent<BoxCollider>()->isTrigger = true;
+        if (botLooks) {
+            TrackReader bot(settings);
+            TrackView view;
+            bot.Read(chunks, HeroPlace{}, kSpeed, view);
+        }
+        coin->transform().SetPosition({0, 1, 17});
+        const std::vector<Collider*> found = Physics::OverlapSphere({0, 1, 17}, 0.4f);
+        return std::find(found.begin(), found.end(), collider) != found.end();
+    };
+    EXPECT_EQ(magnetFinds(true), magnetFinds(false));
 }
 
 }  // namespace

@@ -127,6 +127,36 @@ TEST(ReplayRunsTest, AutopilotSessionsReplayCheckpointForCheckpointAcrossWindowA
     EXPECT_GE(revivals, 2) << "revivals in the recorded sessions";
 }
 
+TEST(ReplayRunsTest, LongAutopilotSessionsOfAFreshStoreReplayToTheirEnd) {
+    // Long enough for flights with the magnet on: these seeds drifted there (at 495 s and 1209 s)
+    // while the autopilot's looks at the track changed what the game's own queries found.
+    struct Long {
+        int seed;
+        int seconds;
+    };
+    const std::vector<Long> sessions = {{3, 540}, {5, 1230}};
+    auto play = [](Long s) {
+        TempDir dir;
+        RoundTrip out;
+        out.recorded =
+            Game(dir.str(), "--prefs prefs --autoplay --seed " + std::to_string(s.seed) + " --seconds " +
+                                std::to_string(s.seconds) + " --record run.replay");
+        out.played = Game(dir.str(), "--replay run.replay");
+        return out;
+    };
+    std::vector<std::future<RoundTrip>> running;
+    for (const Long& s : sessions) running.push_back(std::async(std::launch::async, play, s));
+    for (size_t i = 0; i < sessions.size(); ++i) {
+        SCOPED_TRACE("seed " + std::to_string(sessions[i].seed));
+        const RoundTrip trip = running[i].get();
+        ASSERT_EQ(trip.recorded.exitCode, 0) << trip.recorded.output;
+        EXPECT_EQ(trip.played.exitCode, 0) << trip.played.output;
+        EXPECT_NE(trip.played.output.find(std::to_string(sessions[i].seconds) + " checkpoints matched"),
+                  std::string::npos)
+            << trip.played.output;
+    }
+}
+
 TEST(ReplayRunsTest, AChangedSwipeIsReportedAtTheFirstCheckpointAfterIt) {
     TempDir dir;
     const Ran rec = Game(dir.str(), "--prefs prefs --autoplay --seed 4 --seconds 90 --record run.replay");
@@ -153,9 +183,12 @@ TEST(ReplayRunsTest, AChangedSwipeIsReportedAtTheFirstCheckpointAfterIt) {
         e.position.x = 2 * began.position.x - e.position.x;
     }
     ASSERT_TRUE(WriteReplayFile(*replay, dir / "changed.replay", error)) << error;
-    const Ran played = Game(dir.str(), "--replay changed.replay");
-    EXPECT_EQ(played.exitCode, 3) << played.output;
     const int64_t expected = (began.frame / kReplayCheckpointFrames + 1) * kReplayCheckpointFrames - 1;
+    const std::string frames =
+        std::to_string(expected - kReplayCheckpointFrames + 1) + "-" + std::to_string(expected);
+    const Ran played =
+        Game(dir.str(), "--replay changed.replay --trace-state changed.trace --trace-frames " + frames);
+    EXPECT_EQ(played.exitCode, 3) << played.output;
     EXPECT_NE(played.output.find("changed.replay: frame " + std::to_string(expected) + " "),
               std::string::npos)
         << "the swipe was at frame " << began.frame << ":\n"
@@ -163,8 +196,29 @@ TEST(ReplayRunsTest, AChangedSwipeIsReportedAtTheFirstCheckpointAfterIt) {
     EXPECT_NE(played.output.find("differs from the recording in hero"), std::string::npos) << played.output;
 
     // The untouched recording plays through.
-    const Ran same = Game(dir.str(), "--replay run.replay");
+    const Ran same = Game(dir.str(), "--replay run.replay --trace-state same.trace --trace-frames " + frames);
     EXPECT_EQ(same.exitCode, 0) << same.output;
+
+    // Traced over the second before that checkpoint, the two first differ in the frame of the swipe's
+    // first changed event (its move), and not before.
+    auto lines = [&dir](const char* name) {
+        std::vector<std::string> out;
+        std::ifstream in(dir / name);
+        for (std::string line; std::getline(in, line);) out.push_back(line);
+        return out;
+    };
+    const std::vector<std::string> changedTrace = lines("changed.trace"), sameTrace = lines("same.trace");
+    ASSERT_EQ(sameTrace.size(), static_cast<size_t>(kReplayCheckpointFrames));
+    ASSERT_EQ(changedTrace.size(), sameTrace.size());
+    EXPECT_EQ(
+        sameTrace.front().rfind("frame " + std::to_string(expected - kReplayCheckpointFrames + 1) + " ", 0),
+        0u);
+    size_t first = 0;
+    while (first < sameTrace.size() && sameTrace[first] == changedTrace[first]) ++first;
+    ASSERT_LT(first, sameTrace.size());
+    EXPECT_EQ(sameTrace[first].rfind("frame " + std::to_string(replay->events[changed + 1].frame) + " ", 0),
+              0u)
+        << sameTrace[first];
 }
 
 TEST(ReplayRunsTest, DamagedOrForeignReplaysStopTheGameWithALine) {
