@@ -29,6 +29,8 @@
 #include <thread>
 #include <vector>
 
+#include "bench/TimedCommand.h"
+
 extern char** environ;
 
 namespace {
@@ -91,12 +93,6 @@ std::optional<Figures> Launch(const std::string& game, const std::vector<std::st
     return f;
 }
 
-std::string DefaultGame() {
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return (self.parent_path() / "trundlebolt").string();
-}
-
 Figures Median(std::vector<Figures> all) {
     auto middle = [&](double Figures::*field) {
         std::vector<double> v;
@@ -112,7 +108,7 @@ Figures Median(std::vector<Figures> all) {
 int main(int argc, char** argv) {
     int runs = 3;
     int seconds = 60;
-    std::string game = DefaultGame();
+    std::string game = tb::bench::DefaultGame();
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--help" || a == "-h") {
@@ -146,15 +142,9 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-
-    char pattern[] = "/tmp/bench_memory.XXXXXX";
-    const char* folder = mkdtemp(pattern);
-    if (!folder) {
-        std::perror("bench_memory: cannot make a temporary folder");
-        return 1;
-    }
+    tb::bench::DefaultDrivers();
+    const std::string folder = tb::bench::ScratchFolder("bench_memory");
+    if (folder.empty()) return 1;
     auto measure = [&](const char* what, const std::vector<std::string>& extra) -> std::optional<Figures> {
         std::vector<Figures> all;
         for (int i = 0; i < runs; ++i) {
@@ -172,7 +162,7 @@ int main(int argc, char** argv) {
     const std::optional<Figures> floor = measure("floor", {"--scene", kFloorScene, "--seconds", "3"});
     std::error_code ec;
     if (!played || !floor) {
-        std::fprintf(stderr, "bench_memory: the logs are kept in %s\n", folder);
+        std::fprintf(stderr, "bench_memory: the logs are kept in %s\n", folder.c_str());
         return 1;
     }
     fs::remove_all(folder, ec);

@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/TimedCommand.h"
+
 extern char** environ;
 
 namespace {
@@ -88,17 +90,11 @@ std::optional<double> Launch(const std::string& game, const std::string& prefs, 
     return seconds;
 }
 
-std::string DefaultGame() {
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return (self.parent_path() / "trundlebolt").string();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     int runs = 5;
-    std::string game = DefaultGame();
+    std::string game = tb::bench::DefaultGame();
     std::string ready = "start-up: the menu is interactive";
     bool stats = true;
     for (int i = 1; i < argc; ++i) {
@@ -135,15 +131,9 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-
-    char pattern[] = "/tmp/bench_startup.XXXXXX";
-    const char* folder = mkdtemp(pattern);
-    if (!folder) {
-        std::perror("bench_startup: cannot make a temporary folder");
-        return 1;
-    }
+    tb::bench::DefaultDrivers();
+    const std::string folder = tb::bench::ScratchFolder("bench_startup");
+    if (folder.empty()) return 1;
     const std::string prefs = std::string(folder) + "/prefs";
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
