@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ads/HouseAdView.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/Engine.h"
 #include "state/Modules.h"
@@ -41,7 +42,10 @@ void SetTrigger(GameObject* object, const char* trigger) {
 void PlayButtonSound() { Modules::PlayAudioClipFree(Modules::audioButton, false); }
 
 bool BackKeyDown(const GameObject& dialog, long long openedFrame) {
-    return dialog.engine().time.frameCount != openedFrame && dialog.engine().input().GetKeyDown(Key::back);
+    // Under a full-screen advert the page is covered: the key is the advert's, which ignores it.
+    Engine& engine = dialog.engine();
+    return engine.time.frameCount != openedFrame && engine.input().GetKeyDown(Key::back) &&
+           !HouseAdView::FullScreenShown(engine);
 }
 
 }  // namespace tb::dialog

@@ -29,15 +29,6 @@ const PointerEventData* CurrentPointer(const Engine& engine) {
     return events ? events->currentPointer() : nullptr;
 }
 
-// A full-screen advert covers the page: the back key must not open the settings or the pause
-// under it (the advert is left by its own close button).
-bool FullScreenAdvertShown(const Engine& engine) {
-    for (const HouseAdView* ad : HouseAdView::OnScreen(engine)) {
-        if (ad->closeButton && ad->gameObject()->activeInHierarchy()) return true;
-    }
-    return false;
-}
-
 void UseSkis(GameObject* hero) {
     if (!hero) return;
     if (!page::CallOperation(hero, "UseSkis"))
@@ -107,7 +98,8 @@ void PageMainGame::Update() {
 }
 
 void PageMainGame::ReadBackKey() {
-    if (!engine().input().GetKeyDown(Key::back) || AnyDialogOpen() || FullScreenAdvertShown(engine())) return;
+    if (!engine().input().GetKeyDown(Key::back) || AnyDialogOpen() || HouseAdView::FullScreenShown(engine()))
+        return;
     if (Modules::statusGame == StatusGame::play) {
         ButtonPauseGameClick();
     } else if (Modules::statusGame == StatusGame::menu && containMainGame &&

@@ -6,6 +6,7 @@
 
 #include "flow/EffectUpScore.h"
 #include "flow/PageMainGame.h"
+#include "platform/ads/HouseAdView.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/purchases/LocalPurchaseService.h"
@@ -278,7 +279,7 @@ void PageShopItems::ButtonRankClick() {
 }
 
 void PageShopItems::Update() {
-    if (!engine().input().GetKeyDown(Key::back)) return;
+    if (!engine().input().GetKeyDown(Key::back) || HouseAdView::FullScreenShown(engine())) return;
     // The back key answers the payment sheet first, as a store's sheet takes it on a phone.
     if (auto* local = dynamic_cast<LocalPurchaseService*>(&PurchaseService::Current());
         local && local->sheet()) {

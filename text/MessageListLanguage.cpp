@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ads/HouseAdView.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
@@ -106,7 +107,7 @@ void MessageListLanguage::ChangeLanguage(int indexLang) {
 void MessageListLanguage::CloseListLanguage() { Close(); }
 
 void MessageListLanguage::Update() {
-    if (engine().input().GetKeyDown(Key::back)) Close();
+    if (engine().input().GetKeyDown(Key::back) && !HouseAdView::FullScreenShown(engine())) Close();
 }
 
 void MessageListLanguage::Close() {

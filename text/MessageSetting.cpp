@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ads/HouseAdView.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
@@ -177,7 +178,9 @@ void MessageSetting::ButtonCloseMessage() {
 }
 
 void MessageSetting::Update() {
-    if (engine().time.frameCount == openedFrame_ || !engine().input().GetKeyDown(Key::back)) return;
+    if (engine().time.frameCount == openedFrame_ || !engine().input().GetKeyDown(Key::back) ||
+        HouseAdView::FullScreenShown(engine()))
+        return;
     // The picker in front answers the back key itself.
     if (listLanguages && listLanguages->activeSelf()) return;
     ButtonCloseMessage();

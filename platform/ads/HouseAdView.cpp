@@ -28,6 +28,13 @@ std::vector<HouseAdView*> HouseAdView::OnScreen(const Engine& engine) {
     return out;
 }
 
+bool HouseAdView::FullScreenShown(const Engine& engine) {
+    for (const HouseAdView* ad : OnScreen(engine)) {
+        if (ad->closeButton) return true;
+    }
+    return false;
+}
+
 std::string HouseAdView::Format(const std::string& text, float secondsLeft) {
     const int whole = static_cast<int>(std::ceil(std::max(0.0f, secondsLeft)));
     std::string out = text;

@@ -30,6 +30,9 @@ public:
     // The views of this engine on active objects, as a search of its hierarchy finds them but
     // without the walk: the game asks every frame whether an advert covers the screen.
     static std::vector<HouseAdView*> OnScreen(const Engine& engine);
+    // A full-screen advert (an interstitial or a rewarded video: the views with a close button) is
+    // up. It is left by its own close button only: the back key does nothing to what is under it.
+    static bool FullScreenShown(const Engine& engine);
 
     Handle<GameObject> frame;     // placed at the top or bottom for banners and native ads
     Handle<Text> countdown;       // the line that counts down

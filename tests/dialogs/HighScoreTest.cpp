@@ -4,6 +4,7 @@
 
 #include "flow/EffectUpScore.h"
 #include "flow/PageHighScore.h"
+#include "platform/ads/HouseAdView.h"
 #include "platform/physics/Rigidbody.h"
 #include "tests/dialogs/DialogsFixture.h"
 
@@ -74,6 +75,23 @@ TEST_F(HighScoreTest, ATapOrTheBackKeyGoesToTheBoxesWhenThereAreAnyElseToTheLead
         EXPECT_EQ(page->containAchievement->activeSelf(), c.boxes == 0);
         EXPECT_EQ(Modules::nextPageOpenBox, c.boxes > 0 ? "ShowAchievement" : "");
     }
+}
+
+// The run's end shows an interstitial over this page; the back key must not go on under it.
+TEST_F(HighScoreTest, TheBackKeyUnderAFullScreenAdvertLeavesThePageAsItIs) {
+    Open();
+    Frames(2);
+    GameObject* prototype = engine.Template("ads/HouseInterstitial");
+    ASSERT_NE(prototype, nullptr);
+    GameObject* advert = engine.Instantiate(*prototype, Vec3{}, Quat::Identity());
+    ASSERT_TRUE(HouseAdView::FullScreenShown(engine));
+    PressBack();
+    EXPECT_TRUE(page->containHighScore->activeSelf()) << "the page went on under the advert";
+    EXPECT_FALSE(page->containAchievement->activeSelf());
+    engine.Destroy(advert);
+    Frames(1);
+    PressBack();
+    EXPECT_FALSE(page->containHighScore->activeSelf()) << "with the advert gone, the key goes on";
 }
 
 TEST_F(HighScoreTest, TheBackKeyThatOpenedThePageDoesNotAlsoLeaveIt) {
