@@ -1,38 +1,19 @@
 #include "flow/MessageRate.h"
 
-#include <cctype>
-#include <cstdio>
-
 #include "flow/DialogSupport.h"
 #include "platform/core/Log.h"
 #include "platform/device/OpenAddress.h"
 #include "platform/engine/Engine.h"
+#include "platform/web/WebSystem.h"
 #include "state/Modules.h"
 
 namespace tb {
-namespace {
-
-std::string EncodeQueryValue(const std::string& value) {
-    std::string out;
-    for (unsigned char c : value) {
-        if (std::isalnum(c) || c == '.' || c == '_' || c == '-' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            char escaped[4];
-            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
-            out += escaped;
-        }
-    }
-    return out;
-}
-
-}  // namespace
 
 std::string MessageRate::DetailsAddress(const std::string& storeAddress,
                                         const std::string& packageIdentifier) {
     std::string base = storeAddress;
     while (!base.empty() && base.back() == '/') base.pop_back();
-    return base + "/store/apps/details?id=" + EncodeQueryValue(packageIdentifier);
+    return base + "/store/apps/details?id=" + FormEncode(packageIdentifier);
 }
 
 void MessageRate::Awake() { ReadSettings(); }

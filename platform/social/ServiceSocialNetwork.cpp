@@ -1,6 +1,5 @@
 #include "platform/social/ServiceSocialNetwork.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
@@ -11,21 +10,6 @@
 
 namespace tb {
 namespace {
-
-std::string Encode(const std::string& value) {
-    std::string out;
-    for (unsigned char c : value) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-            c == '.' || c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            char escaped[4];
-            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
-            out += escaped;
-        }
-    }
-    return out;
-}
 
 WebRequestOptions Quiet() {
     WebRequestOptions options;
@@ -103,8 +87,8 @@ void ServiceSocialNetwork::ActivateApp() {
 std::string ServiceSocialNetwork::Address(const std::string& path, bool withToken) const {
     std::string address = settings_.address + path;
     address += path.find('?') == std::string::npos ? '?' : '&';
-    address += "app_id=" + Encode(settings_.appId);
-    if (withToken) address += "&access_token=" + Encode(token_);
+    address += "app_id=" + FormEncode(settings_.appId);
+    if (withToken) address += "&access_token=" + FormEncode(token_);
     return address;
 }
 

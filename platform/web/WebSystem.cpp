@@ -55,7 +55,8 @@ std::string SecondsText(float seconds) {
     return text;
 }
 
-// RFC 3986 unreserved characters stay, everything else is percent-encoded.
+}  // namespace
+
 std::string FormEncode(const std::string& value) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
@@ -71,8 +72,6 @@ std::string FormEncode(const std::string& value) {
     }
     return out;
 }
-
-}  // namespace
 
 const char* RedirectProtocolsFor(std::string_view address) {
     constexpr std::string_view kHttps = "https://";

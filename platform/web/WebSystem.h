@@ -82,6 +82,10 @@ private:
     std::vector<std::unique_ptr<Decode>> decodes_;
 };
 
+// A form field or query value: RFC 3986's unreserved characters stay, every other byte is
+// percent-encoded.
+std::string FormEncode(const std::string& value);
+
 // The address without user information, query or fragment: "https://host/path".
 std::string SafeAddress(const std::string& address);
 
