@@ -1,5 +1,6 @@
 #include "platform/ui/InputField.h"
 
+#include "platform/core/Utf8.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UISystem.h"
@@ -60,9 +61,7 @@ void InputField::Type(std::string_view utf8) {
 
 void InputField::Backspace() {
     if (!focused_ || !IsInteractable() || text.empty()) return;
-    size_t end = text.size() - 1;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-    text.resize(end);
+    text.resize(utf8::StartBefore(text, text.size()));
     Show();
     InvokeAll(onValueChanged, text);
 }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/core/Log.h"
+#include "platform/core/Utf8.h"
 
 namespace tb {
 namespace {
@@ -40,21 +41,6 @@ std::vector<size_t> AfterSpaces(std::string_view utf8) {
     return breaks;
 }
 
-uint32_t DecodeAt(std::string_view s, size_t at) {
-    const auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
-    const unsigned char c = byte(at);
-    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    uint32_t cp = extra == 3 ? c & 0x07 : extra == 2 ? c & 0x0F : extra == 1 ? c & 0x1F : c;
-    for (size_t i = at + 1; extra > 0 && i < s.size(); ++i, --extra) cp = (cp << 6) | (byte(i) & 0x3F);
-    return cp;
-}
-
-size_t StartOfCodePointBefore(std::string_view s, size_t at) {
-    size_t i = at - 1;
-    while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) --i;
-    return i;
-}
-
 bool IsHangul(uint32_t c) {
     return (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F);
 }
@@ -63,7 +49,8 @@ bool IsHangul(uint32_t c) {
 
 bool BreaksInsideHangulWord(std::string_view utf8, size_t at) {
     if (at == 0 || at >= utf8.size()) return false;
-    return IsHangul(DecodeAt(utf8, StartOfCodePointBefore(utf8, at))) && IsHangul(DecodeAt(utf8, at));
+    return IsHangul(utf8::CodePointAt(utf8, utf8::StartBefore(utf8, at))) &&
+           IsHangul(utf8::CodePointAt(utf8, at));
 }
 
 std::vector<size_t> LineBreakOpportunities(std::string_view utf8) {

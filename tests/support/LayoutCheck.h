@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Utf8.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Image.h"
@@ -35,21 +36,6 @@ struct LayoutProblem {
 };
 
 namespace layout_check {
-
-inline uint32_t CodePointAt(std::string_view s, size_t at) {
-    const auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
-    const unsigned char c = byte(at);
-    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    uint32_t cp = extra == 3 ? c & 0x07 : extra == 2 ? c & 0x0F : extra == 1 ? c & 0x1F : c;
-    for (size_t i = at + 1; extra > 0 && i < s.size(); ++i, --extra) cp = (cp << 6) | (byte(i) & 0x3F);
-    return cp;
-}
-
-inline size_t CodePointBefore(std::string_view s, size_t at) {
-    size_t i = at - 1;
-    while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) --i;
-    return i;
-}
 
 // A letter or digit of a script whose words are set apart by spaces (Latin with Vietnamese's
 // marks, Greek, Cyrillic, Arabic, Hangul): a line may not end between two of them.
@@ -149,8 +135,8 @@ inline std::vector<LayoutProblem> CheckLayout(Engine& engine, const GameObject* 
             if (end == 0 || next >= plain.size()) continue;
             const std::string_view between(plain.data() + end, next - end);
             if (between.find_first_of(" \n-") != std::string_view::npos) continue;
-            if (WordLetter(CodePointAt(plain, CodePointBefore(plain, end))) &&
-                WordLetter(CodePointAt(plain, next)))
+            if (WordLetter(utf8::CodePointAt(plain, utf8::StartBefore(plain, end))) &&
+                WordLetter(utf8::CodePointAt(plain, next)))
                 report("breaks inside a word: \"" + plain.substr(ranges[l].first, end - ranges[l].first) +
                        "\" / \"" + plain.substr(next, ranges[l + 1].second - next) + "\"");
         }
