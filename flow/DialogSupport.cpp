@@ -41,6 +41,16 @@ void SetTrigger(GameObject* object, const char* trigger) {
 
 void PlayButtonSound() { Modules::PlayAudioClipFree(Modules::audioButton, false); }
 
+void BookRunForMenu() {
+    Modules::UpdateIndexRunTerrain();
+    if (Modules::scorePlayer > Modules::totalScore) {
+        Modules::totalScore = Modules::scorePlayer;
+        Modules::SaveScore();
+    }
+    Modules::totalCoin += Modules::coinPlayer;
+    Modules::SaveCoin();
+}
+
 bool BackKeyDown(const GameObject& dialog, long long openedFrame) {
     // Under a full-screen advert the page is covered: the key is the advert's, which ignores it.
     Engine& engine = dialog.engine();

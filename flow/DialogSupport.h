@@ -25,5 +25,8 @@ void PlayButtonSound();
 // Whether the back key went down in this frame, not counting the frame `openedFrame` in which the
 // dialog opened: the press that opened it must not also answer it.
 bool BackKeyDown(const GameObject& dialog, long long openedFrame);
+// A run left for the menu from a dialog (the pause's home button, the race result's OK): the track
+// position for the next run, the best score if this run beat it, and the run's coins, each saved.
+void BookRunForMenu();
 
 }  // namespace tb::dialog

@@ -49,13 +49,7 @@ void MessagePauseGame::ButtonCloseClick() {
 void MessagePauseGame::ButtonHomeClick() {
     Modules::CheckShowAds();
     Time::SetTimeScale(1);
-    Modules::UpdateIndexRunTerrain();
-    if (Modules::scorePlayer > Modules::totalScore) {
-        Modules::totalScore = Modules::scorePlayer;
-        Modules::SaveScore();
-    }
-    Modules::totalCoin += Modules::coinPlayer;
-    Modules::SaveCoin();
+    dialog::BookRunForMenu();
     gameObject()->SetActive(false);
     Modules::autoTapPlay = false;
     if (PageMainGame* page = PageMainGame::Current()) page->ResetGame();

@@ -16,13 +16,7 @@ void MessageResultOnline::ButtonOkayClick() {
     if (booked_) return;
     booked_ = true;
     Modules::CheckShowAds();
-    Modules::UpdateIndexRunTerrain();
-    if (Modules::scorePlayer > Modules::totalScore) {
-        Modules::totalScore = Modules::scorePlayer;
-        Modules::SaveScore();
-    }
-    Modules::totalCoin += Modules::coinPlayer;
-    Modules::SaveCoin();
+    dialog::BookRunForMenu();
     gameObject()->SetActive(false);
     Modules::autoTapPlay = false;
     if (PageMainGame* page = PageMainGame::Current()) {
