@@ -13,11 +13,11 @@ bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefi
 
 // Pages carry a component named Page…, usually on their "MainCamera" child; dialogs one named
 // Message…. The dump names their roots.
-void CollectActiveRoots(const GameObject& o, Json& out) {
-    if (!o.activeInHierarchy()) return;
+void CollectRoots(const GameObject& o, std::vector<std::string>& out, bool shownOnly) {
+    if (shownOnly && !o.activeInHierarchy()) return;
     for (const auto& c : o.components()) {
         const std::string& type = c->type().name;
-        if (!c->enabled()) continue;
+        if (shownOnly && !c->enabled()) continue;
         if (StartsWith(type, "Page")) {
             const GameObject* root = (o.name == "MainCamera" && o.parent()) ? o.parent() : &o;
             out.push_back(root->name);
@@ -28,7 +28,7 @@ void CollectActiveRoots(const GameObject& o, Json& out) {
             break;
         }
     }
-    for (const GameObject* ch : o.children()) CollectActiveRoots(*ch, out);
+    for (const GameObject* ch : o.children()) CollectRoots(*ch, out, shownOnly);
 }
 
 }  // namespace
@@ -49,6 +49,12 @@ Json DumpObject(const GameObject& object, bool withChildren) {
     return o;
 }
 
+std::vector<std::string> PageRoots(Engine& engine, bool shownOnly) {
+    std::vector<std::string> out;
+    for (const GameObject* r : engine.roots()) CollectRoots(*r, out, shownOnly);
+    return out;
+}
+
 Json DumpState(Engine& engine) {
     Json out = Json::object();
     out["time"] = engine.time.unscaledTime;
@@ -56,9 +62,7 @@ Json DumpState(Engine& engine) {
     out["timeScale"] = engine.time.timeScale;
     out["frame"] = engine.time.frameCount;
     out["scene"] = engine.sceneName();
-    Json active = Json::array();
-    for (const GameObject* r : engine.roots()) CollectActiveRoots(*r, active);
-    out["active"] = active;
+    out["active"] = PageRoots(engine);
     for (const auto& [name, writer] : engine.dumpSections()) out[name] = writer();
     return out;
 }

@@ -12,6 +12,7 @@
 #include "flow/PageMainGame.h"
 #include "online/NetworkMagnager.h"
 #include "platform/ads/HouseAdView.h"
+#include "platform/automation/StateDump.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
@@ -39,26 +40,6 @@ std::string PathOf(const GameObject* o) {
 }
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
-
-// As the state dump names them: the root of an enabled Page… component (above its "MainCamera"),
-// the object of a Message… one.
-void CollectRoots(const GameObject& o, std::vector<std::string>& out, bool activeOnly) {
-    if (activeOnly && !o.activeInHierarchy()) return;
-    for (const auto& c : o.components()) {
-        const std::string& type = c->type().name;
-        if (activeOnly && !c->enabled()) continue;
-        if (StartsWith(type, "Page")) {
-            const GameObject* root = (o.name == "MainCamera" && o.parent()) ? o.parent() : &o;
-            out.push_back(root->name);
-            break;
-        }
-        if (StartsWith(type, "Message")) {
-            out.push_back(o.name);
-            break;
-        }
-    }
-    for (const GameObject* ch : o.children()) CollectRoots(*ch, out, activeOnly);
-}
 
 std::string StatusName() {
     const auto& names = EnumNames<StatusGame>::names;
@@ -185,7 +166,7 @@ Screen CrawledGame::Read() {
     UISystem* ui = UISystem::Of(*engine_);
     ui->Refresh();
     s.status = StatusName();
-    for (const GameObject* r : engine_->roots()) CollectRoots(*r, s.roots, true);
+    s.roots = PageRoots(*engine_);
     // Dialogs that carry no Message… component, by the main page's fields that hold them.
     if (const PageMainGame* page = PageMainGame::Current()) {
         const Json fields = page->type().WriteFields(*page);
@@ -479,8 +460,7 @@ void Crawler::CheckDistances() {
 }
 
 void Crawler::CollectMissing() {
-    std::vector<std::string> all;
-    for (const GameObject* r : game_.engine().roots()) CollectRoots(*r, all, false);
+    const std::vector<std::string> all = PageRoots(game_.engine(), false);
     std::set<std::string> inScene(all.begin(), all.end());
     const PageMainGame* page = PageMainGame::Current();
     std::vector<std::string> expected;
